@@ -61,14 +61,22 @@ void AddCellBorders(const Dispatch& sheet, const Dispatch& tableBlock, const Cel
   std::optional<Neighbour> above, left;
   if (r > 1) above = Neighbour{r - 1, c, kEdgeBottom};
   if (c > 1) left = Neighbour{r, c - 1, kEdgeRight};
-  AddBorderLine(sheet, tableBlock, place, kEdgeTop, place.TopLeft, place.TopRight, colorByLayer,
-                above);
-  AddBorderLine(sheet, tableBlock, place, kEdgeRight, place.TopRight, place.BottomRight,
-                colorByLayer);
-  AddBorderLine(sheet, tableBlock, place, kEdgeBottom, place.BottomRight, place.BottomLeft,
-                colorByLayer);
-  AddBorderLine(sheet, tableBlock, place, kEdgeLeft, place.TopLeft, place.BottomLeft, colorByLayer,
-                left);
+  // A merged area shows as one cell: edges inside it draw nothing, whatever the
+  // cells there still carry (borders set before merging stay with their cells).
+  const AreaSpan& area = place.Area;
+  const bool known = area.firstRow >= 1 && area.firstColumn >= 1;
+  if (!known || r <= area.firstRow)
+    AddBorderLine(sheet, tableBlock, place, kEdgeTop, place.TopLeft, place.TopRight, colorByLayer,
+                  above);
+  if (!known || c >= area.lastColumn)
+    AddBorderLine(sheet, tableBlock, place, kEdgeRight, place.TopRight, place.BottomRight,
+                  colorByLayer);
+  if (!known || r >= area.lastRow)
+    AddBorderLine(sheet, tableBlock, place, kEdgeBottom, place.BottomRight, place.BottomLeft,
+                  colorByLayer);
+  if (!known || c <= area.firstColumn)
+    AddBorderLine(sheet, tableBlock, place, kEdgeLeft, place.TopLeft, place.BottomLeft,
+                  colorByLayer, left);
   if (place.kind == CellKind::Covered) return;
   AddBorderLine(sheet, tableBlock, place, kDiagonalDown, place.AreaTopLeft, place.AreaBottomRight,
                 colorByLayer);

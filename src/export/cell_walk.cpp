@@ -24,6 +24,45 @@ CellKind ClassifyCell(std::string_view cellAddress, std::string_view areaAddress
 
 namespace {
 
+// "$B$2" -> (2, 2); advances `text` past it. Empty when it is not one.
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseCell(std::string_view& text) {
+  auto skipDollar = [&] {
+    if (text.starts_with('$')) text.remove_prefix(1);
+  };
+  skipDollar();
+  std::int64_t column = 0;
+  std::size_t letters = 0;
+  while (letters < text.size() && letters < 3 && text[letters] >= 'A' && text[letters] <= 'Z')
+    column = column * 26 + (text[letters++] - 'A' + 1);
+  if (letters == 0) return std::nullopt;
+  text.remove_prefix(letters);
+  skipDollar();
+  std::int64_t row = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && digits < 7 && text[digits] >= '0' && text[digits] <= '9')
+    row = row * 10 + (text[digits++] - '0');
+  if (digits == 0 || row == 0) return std::nullopt;
+  text.remove_prefix(digits);
+  return std::pair{static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)};
+}
+
+}  // namespace
+
+std::optional<AreaSpan> ParseAreaSpan(std::string_view address) {
+  auto first = ParseCell(address);
+  if (!first) return std::nullopt;
+  auto last = first;
+  if (address.starts_with(':')) {
+    address.remove_prefix(1);
+    last = ParseCell(address);
+    if (!last) return std::nullopt;
+  }
+  if (!address.empty()) return std::nullopt;
+  return AreaSpan{first->first, first->second, last->first, last->second};
+}
+
+namespace {
+
 // Steps 4b to 4d of one cell: its merge area, kind and corners.
 CellPlace PlaceCell(const Dispatch& sheet, std::int32_t r, std::int32_t c, double cellLeft,
                     double rowTop, std::vector<std::string>& mergedAreas) {
@@ -36,6 +75,7 @@ CellPlace PlaceCell(const Dispatch& sheet, std::int32_t r, std::int32_t c, doubl
   std::string cellAddress = sheet.get("cells").call("item", r, c).get("address").toString();
   std::string areaAddress = place.MergeArea.get("address").toString();
   place.kind = ClassifyCell(cellAddress, areaAddress);
+  place.Area = ParseAreaSpan(areaAddress).value_or(AreaSpan{r, c, r, c});
   if (place.kind == CellKind::Anchor) mergedAreas.push_back(areaAddress);
 
   // One addition or subtraction per coordinate, so the load meets them again by

@@ -4,6 +4,7 @@
 // A1, y upward so rows lie at negative y, z = 0).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,15 @@ enum class CellKind {
   Covered,   // any other cell of a merged area
 };
 
+// First and last row and column of an area, counted from 1.
+struct AreaSpan {
+  std::int32_t firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+};
+
+// The span of an absolute A1 address as the spreadsheet writes it ("$B$2" or
+// "$B$2:$D$3"); empty when the text is no such address.
+std::optional<AreaSpan> ParseAreaSpan(std::string_view address);
+
 // One cell of the walk, as its border and text steps see it.
 struct CellPlace {
   std::int32_t r = 0;  // sheet row, from 1
@@ -31,6 +41,9 @@ struct CellPlace {
   Point3 AreaTopLeft, AreaTopRight, AreaBottomRight, AreaBottomLeft;
   CellKind kind = CellKind::Unmerged;
   automation::Dispatch MergeArea;  // the cell itself when it is not merged
+  // Rows and columns of the merge area (the cell's own for an unmerged cell), so
+  // the edges inside a merged area can be told from its outline.
+  AreaSpan Area;
 };
 
 // Row number of the used range's last row.

@@ -656,11 +656,12 @@ class ExportTest(TabuloCase):
         self.assertAlmostEqual(merged[3][1], Y[2] + 2.34, places=9)  # 10 points: margin 2.34
         self.assertEqual(mtexts[4][2], 9)  # a General number goes right
         # Boxed cells, shared edges drawn once: 4 x 2 horizontal and 3 x 3 vertical
-        # lines. xlwt gives every cell of the merged area the boxed style, so the
-        # area's inner edge is drawn too.
+        # lines, less the merged area's inner edge: xlwt gives every cell of the
+        # area the boxed style, yet the area shows as one cell.
         lines = [e for e in entities if e[0] == "LINE"]
         self.assertEqual(len(lines), len(set(lines)))
-        self.assertEqual(len(lines), 4 * 2 + 3 * 3)
+        self.assertEqual(len(lines), 4 * 2 + 3 * 3 - 1)
+        self.assertNotIn(("LINE", (X[1], Y[1]), (X[1], Y[2])), lines)
 
     def test_corpus_workbooks(self):
         cases = {

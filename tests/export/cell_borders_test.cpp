@@ -101,6 +101,31 @@ TEST_F(BorderTest, MergedAreaOutlineCellByCellAndOneDiagonalFromTheAnchor) {
              "LINE (96, -25.5) -> (48, -25.5) color 1"}));
 }
 
+TEST_F(BorderTest, EdgesInsideAMergedAreaDrawNothing) {
+  // "All borders", then A1:C2 merged: every cell keeps its four edges, yet the area
+  // shows its outline only (A3 below it stays a boxed cell of its own).
+  SheetBuilder sheet;
+  for (std::int32_t r = 1; r <= 3; ++r)
+    for (std::int32_t c = 1; c <= 3; ++c) sheet.format(r, c, Boxed(3));
+  exportSheet(sheet.merge("A1:C2").build());
+  EXPECT_EQ(
+      blockEntities(),
+      (Lines{
+          // Row 1: A1 top and left, B1 top, C1 top and right.
+          "LINE (0, 0) -> (48, 0) color 1", "LINE (0, 0) -> (0, -12.75) color 1",
+          "LINE (48, 0) -> (96, 0) color 1", "LINE (96, 0) -> (144, 0) color 1",
+          "LINE (144, 0) -> (144, -12.75) color 1",
+          // Row 2: A2 bottom and left, B2 bottom, C2 right and bottom.
+          "LINE (48, -25.5) -> (0, -25.5) color 1", "LINE (0, -12.75) -> (0, -25.5) color 1",
+          "LINE (96, -25.5) -> (48, -25.5) color 1", "LINE (144, -12.75) -> (144, -25.5) color 1",
+          "LINE (144, -25.5) -> (96, -25.5) color 1",
+          // Row 3: unmerged cells, their tops drawn by row 2's bottoms.
+          "LINE (48, -25.5) -> (48, -38.25) color 1", "LINE (48, -38.25) -> (0, -38.25) color 1",
+          "LINE (0, -25.5) -> (0, -38.25) color 1", "LINE (96, -25.5) -> (96, -38.25) color 1",
+          "LINE (96, -38.25) -> (48, -38.25) color 1", "LINE (144, -25.5) -> (144, -38.25) color 1",
+          "LINE (144, -38.25) -> (96, -38.25) color 1"}));
+}
+
 TEST_F(BorderTest, RisingDiagonalStartsTopRight) {
   exportSheet(SheetBuilder().format(1, 1, Edges({xl::kDiagonalUp, xl::kDiagonalDown}, 10)).build());
   EXPECT_EQ(blockEntities(), (Lines{"LINE (0, 0) -> (48, -12.75) color 96",

@@ -1,6 +1,9 @@
 // Small pure rules of the walk and the table block.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "export/cell_walk.h"
 #include "export/table_block.h"
 
@@ -17,6 +20,31 @@ TEST(GridRulesTest, CellKindFromTheAddresses) {
       {"$b$2", "$B$2:$D$3", CellKind::Covered},  // compared case-sensitively
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyCell(c.cell, c.area), c.kind) << c.cell;
+}
+
+TEST(GridRulesTest, AreaSpanFromTheAddress) {
+  struct Case {
+    std::string_view address;
+    std::optional<std::array<std::int32_t, 4>> span;  // first row, column, last row, column
+  } cases[] = {
+      {"$B$2", std::array{2, 2, 2, 2}},
+      {"$B$2:$D$3", std::array{2, 2, 3, 4}},
+      {"$AA$10:$XFD$1048576", std::array{10, 27, 1048576, 16384}},
+      {"B2:D3", std::array{2, 2, 3, 4}},
+      {"", std::nullopt},
+      {"$B$2:", std::nullopt},
+      {"$B$0", std::nullopt},
+      {"$2:$3", std::nullopt},
+      {"$B$2:$D$3x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<AreaSpan> span = ParseAreaSpan(c.address);
+    ASSERT_EQ(span.has_value(), c.span.has_value()) << c.address;
+    if (!span) continue;
+    EXPECT_EQ((std::array{span->firstRow, span->firstColumn, span->lastRow, span->lastColumn}),
+              *c.span)
+        << c.address;
+  }
 }
 
 TEST(GridRulesTest, InsertScaleDrawsA12PointFontOutputScaleHigh) {
