@@ -1,6 +1,7 @@
 // tabulo export: the workbook opened in the stand-in spreadsheet, the drawing in the
 // stand-in drawing host, and the same ImportXls the Windows hosts call.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -16,6 +17,7 @@
 #include "drawing/xdata.h"
 #include "export/import_xls.h"
 #include "export/table_data.h"
+#include "host/settings_store.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/used_range.h"
 #include "spreadsheet/workbook_file.h"
@@ -68,6 +70,16 @@ int RunExport(const std::vector<std::string>& args) {
   auto drawing = existing ? drawing::ReadDxf(drawingPath) : drawing::Drawing::New();
 
   Session session;
+  // A scale of 0 or less gives a table of no size, or a mirrored one; the export
+  // itself would only say that it failed.
+  if (const double scale = host::ReadExportSettings().OutputScale;
+      !(std::isfinite(scale) && scale > 0)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", scale);
+    throw CommandError(std::string("the stored scale (12 Point = ") + text +
+                       " ACAD Unit) is not greater than 0, so the table would have no size; "
+                       "set one with 'tabulo options --scale N'. Nothing was exported.");
+  }
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
       automation::RegisterActiveObject("AutoCAD.Application", drawingApp);

@@ -1,4 +1,5 @@
 // The console views of the options dialog, the About box and the help.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "host/about_form.h"
+#include "host/float_text.h"
 #include "host/install_folder.h"
 #include "host/options_form.h"
 #include "host/settings_store.h"
@@ -42,7 +44,16 @@ int RunOptions(const std::vector<std::string>& args) {
   const std::optional<std::string> scale = a.value("--scale");
   const bool change = colorByLayer || fontByLayer || scale;
 
-  Session session;
+  Session session(change ? SettingsUse::Change : SettingsUse::Read);
+  if (scale) {
+    // The dialog takes any real number; a scale the export can use is greater than 0.
+    auto value = host::ParseFloatText(host::TrimText(*scale), session.ui().DecimalSeparator());
+    if (value && !(std::isfinite(*value) && *value > 0))
+      throw UsageError(
+          "--scale takes a number greater than 0 (the height in drawing units that "
+          "a 12-point text gets), not \"" +
+          *scale + "\"");
+  }
   host::TfrmOptions form;
   bool saved = false;
   session.ui().SetModalScript([&](platform::ModalDriver& dialog) {

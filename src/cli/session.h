@@ -6,11 +6,17 @@
 
 namespace tabulo::cli {
 
+// Whether a command only reads the settings or is about to change them.
+enum class SettingsUse { Read, Change };
+
 // What every subcommand runs in: the console UI and the settings file installed as
-// the process's seams for the command's duration.
+// the process's seams for the command's duration. The settings file is created by
+// the first value written, never by reading. A command that only reads settings
+// from a file it cannot use says so once on stderr and goes on with the defaults;
+// a change reports the file's fault when the save fails.
 class Session {
  public:
-  Session();
+  explicit Session(SettingsUse use = SettingsUse::Read);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

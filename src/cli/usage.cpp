@@ -55,7 +55,8 @@ const char* const kOptionsUsage =
     "\n"
     "Without options, shows the export settings as the options dialog loads them.\n"
     "With options, changes them as the dialog's OK does: the scale must be a number\n"
-    "(the height a 12-point font gets in drawing units); nothing is saved when it is not.\n";
+    "greater than 0 (the height a 12-point font gets in drawing units); nothing is\n"
+    "saved when it is not. Showing the settings never creates the settings file.\n";
 
 const char* const kAboutUsage = "usage: tabulo about\n\nShows the product's name and version.\n";
 

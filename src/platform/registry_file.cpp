@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/reg_hive.h"
 
@@ -24,23 +25,37 @@ std::string Describe(const fs::path& file) {
   return "the settings file " + file.string();
 }
 
-// The file's hive; nothing when it does not exist yet. Throws runtime_error with
-// a text naming the file (and line, when it is malformed).
-std::optional<RegHive> Load(const fs::path& file) {
+// The file's bytes; nothing when it does not exist. Throws std::system_error when
+// it cannot be read.
+std::optional<std::string> ReadBytes(const fs::path& file) {
   std::FILE* stream = std::fopen(file.string().c_str(), "rb");
   if (!stream) {
     if (errno == ENOENT) return std::nullopt;
-    throw std::runtime_error("Cannot read " + Describe(file) + ": " + std::strerror(errno));
+    throw std::system_error(errno, std::generic_category());
   }
   std::string text;
   char buffer[8192];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, n);
   const bool failed = std::ferror(stream) != 0;
+  const int savedErrno = errno;
   std::fclose(stream);
-  if (failed) throw std::runtime_error("Cannot read " + Describe(file));
+  if (failed) throw std::system_error(savedErrno, std::generic_category());
+  return text;
+}
+
+// The file's hive; nothing when it does not exist yet. Throws runtime_error with
+// a text naming the file (and line, when it is malformed).
+std::optional<RegHive> Load(const fs::path& file) {
+  std::optional<std::string> text;
   try {
-    return RegHive::Parse(text);
+    text = ReadBytes(file);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error("Cannot read " + Describe(file) + ": " + error.code().message());
+  }
+  if (!text) return std::nullopt;
+  try {
+    return RegHive::Parse(*text);
   } catch (const RegHiveError& error) {
     throw std::runtime_error(file.string() + ", line " + std::to_string(error.line()) + ": " +
                              error.what() +
@@ -126,8 +141,8 @@ std::string Env(const char* name) {
 
 }  // namespace
 
-FileRegistry::FileRegistry(fs::path file, std::string root)
-    : file_(std::move(file)), root_(std::move(root)) {}
+FileRegistry::FileRegistry(fs::path file, std::string root, Creation creation)
+    : file_(std::move(file)), root_(std::move(root)), creation_(creation) {}
 
 std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
   while (path.starts_with('\\')) path.remove_prefix(1);
@@ -138,7 +153,7 @@ std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
         "No settings file: set TABULO_SETTINGS, XDG_CONFIG_HOME or HOME.");
   try {
     std::optional<RegHive> hive = Load(file_);
-    if (!hive || !hive->HasKey(key)) {
+    if (creation_ == Creation::OnOpen && (!hive || !hive->HasKey(key))) {
       RegHive created = hive ? std::move(*hive) : RegHive::Empty();
       created.CreateKey(key);
       Save(file_, created);
@@ -147,6 +162,18 @@ std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
     return std::make_unique<FailedKey>(error.what());
   }
   return std::make_unique<FileKey>(file_, std::move(key));
+}
+
+std::optional<SettingsFileFault> CheckSettingsFile(const fs::path& file) {
+  try {
+    std::optional<std::string> text = ReadBytes(file);
+    if (text) RegHive::Parse(*text);
+  } catch (const std::system_error& error) {
+    return SettingsFileFault{0, error.code().message()};
+  } catch (const RegHiveError& error) {
+    return SettingsFileFault{error.line(), error.what()};
+  }
+  return std::nullopt;
 }
 
 fs::path DefaultSettingsFile() {

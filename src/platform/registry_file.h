@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/registry.h"
@@ -14,12 +15,18 @@ namespace tabulo::platform {
 // and writes fail with a text naming the file and line.
 class FileRegistry : public Registry {
  public:
-  // Keys are opened below `root` ("HKEY_LOCAL_MACHINE").
-  explicit FileRegistry(std::filesystem::path file, std::string root = "HKEY_LOCAL_MACHINE");
+  // When to create a missing key (and the file and its folder): on opening, as the
+  // Windows registry does, or only when a value is first written, so that a program
+  // that only reads settings leaves no file behind.
+  enum class Creation { OnOpen, OnWrite };
 
-  // Creates the key (and the file and its folder) when missing. When the file is
-  // malformed or cannot be written, the key returned fails every read and write
-  // with that cause.
+  // Keys are opened below `root` ("HKEY_LOCAL_MACHINE").
+  explicit FileRegistry(std::filesystem::path file, std::string root = "HKEY_LOCAL_MACHINE",
+                        Creation creation = Creation::OnOpen);
+
+  // Creates the key (and the file and its folder) when missing, unless creation
+  // waits for a write. When the file is malformed or cannot be written, the key
+  // returned fails every read and write with that cause.
   std::unique_ptr<RegistryKey> OpenOrCreate(std::string_view path) override;
 
   const std::filesystem::path& file() const { return file_; }
@@ -27,7 +34,20 @@ class FileRegistry : public Registry {
  private:
   std::filesystem::path file_;
   std::string root_;
+  Creation creation_;
 };
+
+// Why a settings file cannot be used: `line` is the line of the first fault of a
+// file that does not follow regedit's notation (0 when the file cannot be read at
+// all), `reason` what is wrong there.
+struct SettingsFileFault {
+  int line = 0;
+  std::string reason;
+};
+
+// The fault of `file`, or nothing when it can be used (a missing file can: it
+// holds no settings yet).
+std::optional<SettingsFileFault> CheckSettingsFile(const std::filesystem::path& file);
 
 // Where the settings file lives: $TABULO_SETTINGS, else
 // $XDG_CONFIG_HOME/tabulo/settings.reg, else $HOME/.config/tabulo/settings.reg

@@ -6,6 +6,7 @@ refusals, settings, paths, output for scripts and the help.
 Shares the runner and readers of test_tabulo.py; run by ctest like it.
 """
 import os
+import struct
 import sys
 import unittest
 
@@ -66,6 +67,76 @@ class MergedAreaTest(base.TabuloCase):
                v(3, 1, 2), v(3, 2, 3), h(2, 2, 3), h(3, 2, 3)])
         self.assertEqual(segments(lines), segments(expected))
         self.assertEqual(len(lines), len(expected), "each edge drawn once")
+
+
+
+def scale_value(scale):
+    return '"Output Scale"=hex:' + ",".join(f"{b:02x}" for b in struct.pack("<d", scale))
+
+
+class SettingsTrustTest(base.TabuloCase):
+    """Settings a user can trust: checked scales, a broken file reported, no file
+    created by reading."""
+
+    def test_scale_must_be_greater_than_zero(self):
+        for text in ("0", "-2.5", "-0"):
+            with self.subTest(scale=text):
+                run = self.tabulo("options", "--scale", text, rc=2)
+                self.assertIn("--scale takes a number greater than 0", run.err)
+                self.assertIn(f'not "{text}"', run.err)
+                self.assertFalse(os.path.exists(self.settings), "nothing saved")
+        # Beyond a double: the dialog's own check says so.
+        run = self.tabulo("options", "--scale", "1e999", rc=1)
+        self.assertErrorLine(run, '"1e999" is not a valid real value.')
+        self.assertFalse(os.path.exists(self.settings), "nothing saved")
+        self.assertIn("Scale: 12 Point = 0.5 ACAD Unit",
+                      self.tabulo("options", "--scale", "0.5").out)
+
+    def test_export_with_a_stored_scale_of_zero_or_less(self):
+        base.make_known_xlsx(self.path("known.xlsx"))
+        for scale in (0.0, -2.5):
+            with self.subTest(scale=scale):
+                self.write_settings(scale_value(scale))
+                run = self.tabulo("export", "known.xlsx", "out.dxf", rc=1)
+                self.assertIn("the stored scale (12 Point = %g ACAD Unit) is not greater than 0"
+                              % scale, run.err)
+                self.assertIn("tabulo options --scale", run.err)
+                self.assertFalse(os.path.exists(self.path("out.dxf")))
+
+    def test_unreadable_settings_file_reported_once(self):
+        base.make_known_xlsx(self.path("known.xlsx"))
+        self.write_settings('"Font"=dword:zz')
+        with open(self.settings, "rb") as f:
+            broken = f.read()
+        notice = (f"tabulo: {self.settings} is not a settings file (line 4: ")
+        for args in (["options"], ["export", "known.xlsx", "out.dxf"], ["list", "out.dxf"],
+                     ["load", "out.dxf", "-o", "back.xlsx"]):
+            with self.subTest(args=args):
+                run = self.tabulo(*args)
+                lines = [line for line in run.err.splitlines() if "settings file" in line]
+                if args[0] == "list":  # reads no settings
+                    self.assertEqual(lines, [], str(run))
+                    continue
+                self.assertEqual(len(lines), 1, str(run))
+                self.assertTrue(lines[0].startswith(notice), str(run))
+                self.assertTrue(lines[0].endswith("); using the defaults"), str(run))
+        self.assertIn("Scale: 12 Point = 2.5 ACAD Unit", self.tabulo("options").out)
+        # A change cannot be saved into it: the save says why, and the file stays.
+        run = self.tabulo("options", "--scale", "3", rc=1)
+        self.assertIn("line 4", run.err)
+        with open(self.settings, "rb") as f:
+            self.assertEqual(f.read(), broken)
+
+    def test_reading_settings_creates_no_file(self):
+        base.make_known_xlsx(self.path("known.xlsx"))
+        for args in (["options"], ["about"], ["help"], ["export", "known.xlsx", "out.dxf"],
+                     ["load", "out.dxf", "-o", "back.xlsx"]):
+            with self.subTest(args=args):
+                self.tabulo(*args, rc=None)
+                self.assertFalse(os.path.exists(self.settings), str(args))
+                self.assertFalse(os.path.exists(self.path("config")), str(args))
+        self.tabulo("options", "--font", "xls")
+        self.assertTrue(os.path.exists(self.settings))
 
 
 if __name__ == "__main__":

@@ -1011,7 +1011,7 @@ class FailureTest(TabuloCase):
     def prepare(self):
         """A folder with a settings file, a good drawing, a workbook, a drawing with
         other entities, and damaged copies."""
-        self.tabulo("options")  # the settings file exists before the failures
+        self.tabulo("options")  # reading the settings leaves no file behind
         make_known_xlsx(self.path("known.xlsx"))
         self.table = self.export("known.xlsx", "good.dxf")
         doc = ezdxf.new("R2000")

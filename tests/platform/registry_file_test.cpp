@@ -71,6 +71,35 @@ TEST_F(FileRegistryTest, WritesRegeditNotationSeenByEveryLaterRead) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FileRegistryTest, CreationOnWriteLeavesNoFileUntilAValueIsWritten) {
+  FileRegistry registry(file, "HKEY_LOCAL_MACHINE", FileRegistry::Creation::OnWrite);
+  auto key = registry.OpenOrCreate(kKey);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Read("Font"), std::nullopt);
+  EXPECT_FALSE(fs::exists(file.parent_path()));
+  key->Write("Font", RegistryValue::Dword(0));
+  EXPECT_EQ(Contents(),
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Kestrova\\VelmoraTabulo]\n"
+            "\"Font\"=dword:00000000\n\n");
+}
+
+TEST_F(FileRegistryTest, CheckNamesTheFaultyLine) {
+  EXPECT_EQ(CheckSettingsFile(file), std::nullopt) << "a missing file holds no settings yet";
+  WriteFile("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\n\"Font\"=dword:1\n");
+  EXPECT_EQ(CheckSettingsFile(file), std::nullopt);
+  WriteFile("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\n\"Font\"=dword:zz\n");
+  auto fault = CheckSettingsFile(file);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->line, 4);
+  EXPECT_THAT(fault->reason, HasSubstr("dword data"));
+  fs::remove(file);
+  fs::create_directories(file);  // a folder where the file should be
+  fault = CheckSettingsFile(file);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->line, 0);
+  EXPECT_FALSE(fault->reason.empty());
+}
+
 TEST_F(FileRegistryTest, KeepsKeysValuesAndCommentsItDoesNotTouch) {
   const std::string original =
       "REGEDIT4\n\n; installed by setup\n[HKEY_LOCAL_MACHINE\\Software\\Kestrova\\VelmoraTabulo]\n"
