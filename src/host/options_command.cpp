@@ -39,6 +39,8 @@ void Run(std::uint16_t code, const std::string& installPath) {
       break;
     case kAboutBox: {
       TfrmAbout frmAbout;
+      if (!installPath.empty())
+        frmAbout.PicturePath = installPath + std::string(TfrmAbout::kPictureFile);
       CurrentUi().ShowModal(frmAbout);
       break;
     }
