@@ -3,7 +3,7 @@
 #include "host/win32/form_window_win32.h"
 #include "host/win32/picture_win32.h"
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 namespace {
 
 class AboutBox : public FormWindow {
@@ -30,4 +30,4 @@ platform::ModalResult ShowAboutBox(TfrmAbout& form) {
   return box.ShowModal();
 }
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

@@ -3,7 +3,7 @@
 #include "host/win32/about_box_win32.h"
 #include "host/win32/options_dialog_win32.h"
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 
 platform::ModalResult ShowFormWindow(platform::ModalForm& form) {
   if (auto* options = dynamic_cast<TfrmOptions*>(&form)) return ShowOptionsDialog(*options);
@@ -11,4 +11,4 @@ platform::ModalResult ShowFormWindow(platform::ModalForm& form) {
   return platform::ModalResult::Cancel;
 }
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

@@ -7,7 +7,7 @@
 
 #include "platform/win32/modal_window_win32.h"
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 
 using platform::ModalResult;
 
@@ -168,7 +168,7 @@ ModalResult FormWindow::ShowModal() {
   LoadControls();
   {
     DisabledThreadWindows disabled(frame_);
-    platform::win32::ScopedModalWindow active(frame_);
+    platform::ScopedModalWindow active(frame_);
     ShowWindow(frame_, SW_SHOWNORMAL);
     SetForegroundWindow(frame_);
     MoveFocus(true);
@@ -519,6 +519,8 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box
       Close(ModalResult::Cancel);
       return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(fonts_->Form());
     default:
       break;
   }
@@ -549,9 +551,14 @@ LRESULT CALLBACK FormWindow::PageProc(HWND window, UINT message, WPARAM wParam, 
     case WM_NOTIFY:
     case WM_DRAWITEM:
       return SendMessageA(GetAncestor(window, GA_ROOT), message, wParam, lParam);
+    case WM_SETFONT:  // a page keeps its font, as a control does, for WM_GETFONT
+      SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+      return 0;
+    case WM_GETFONT:
+      return GetWindowLongPtrA(window, GWLP_USERDATA);
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

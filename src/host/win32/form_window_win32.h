@@ -12,7 +12,7 @@
 #include "platform/modal_driver.h"
 #include "platform/ui.h"
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 
 // A form's Win32 window, built from its layout tables and run modally through
 // platform::ModalDriver, as the platform's form class does:
@@ -110,4 +110,4 @@ class FormWindow {
   std::exception_ptr failure_;
 };
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

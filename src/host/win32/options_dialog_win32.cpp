@@ -2,7 +2,7 @@
 
 #include "host/win32/form_window_win32.h"
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 namespace {
 
 // Binds TfrmOptions's controls to their windows and its Help buttons to its handlers.
@@ -47,4 +47,4 @@ platform::ModalResult ShowOptionsDialog(TfrmOptions& form) {
   return dialog.ShowModal();
 }
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

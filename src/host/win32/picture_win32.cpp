@@ -3,7 +3,7 @@
 #include <objidl.h>
 #include <ocidl.h>
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 namespace {
 
 struct HandleCloser {
@@ -83,4 +83,4 @@ void Picture::Draw(HDC dc, int left, int top) const {
   picture_->Render(dc, left, top, pixels.cx, pixels.cy, 0, height, width, -height, nullptr);
 }
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace tabulo::host::win32 {
+namespace tabulo::host {
 
 // A picture decoded through OLE (OleLoadPicture: JPEG, BMP, GIF, icons, metafiles).
 class Picture {
@@ -30,4 +30,4 @@ class Picture {
   std::unique_ptr<IPicture, Release> picture_;
 };
 
-}  // namespace tabulo::host::win32
+}  // namespace tabulo::host

@@ -1,6 +1,6 @@
 #include "platform/win32/modal_window_win32.h"
 
-namespace tabulo::platform::win32 {
+namespace tabulo::platform {
 namespace {
 
 // Each thread has its own modal forms (commands run on the caller's thread).
@@ -20,4 +20,4 @@ ScopedModalWindow::~ScopedModalWindow() {
   activeModalWindow = previous_;
 }
 
-}  // namespace tabulo::platform::win32
+}  // namespace tabulo::platform

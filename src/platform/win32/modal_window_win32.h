@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-namespace tabulo::platform::win32 {
+namespace tabulo::platform {
 
 // The window of the modal form now shown on this thread (the innermost one), or
 // nullptr. Message boxes and help windows opened from a form's handlers take it as
@@ -21,4 +21,4 @@ class ScopedModalWindow {
   HWND previous_;
 };
 
-}  // namespace tabulo::platform::win32
+}  // namespace tabulo::platform

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tabulo::platform::win32 {
+namespace tabulo::platform {
 namespace {
 
 using HtmlHelpAFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
@@ -41,4 +41,4 @@ void ShellOpenFile(std::string_view verb, std::string_view file) {
   ShellExecuteA(nullptr, verbText.c_str(), fileText.c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-}  // namespace tabulo::platform::win32
+}  // namespace tabulo::platform

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace tabulo::platform::win32 {
+namespace tabulo::platform {
 
 // HTML Help's HH_DISPLAY_TOPIC: `topic` of the compiled help `file`, the help
 // window owned by `owner`. HtmlHelpA comes from hhctrl.ocx in the system folder,
@@ -16,4 +16,4 @@ void ShowHtmlHelp(HWND owner, std::string_view file, std::string_view topic);
 // SW_SHOW). The result is not examined.
 void ShellOpenFile(std::string_view verb, std::string_view file);
 
-}  // namespace tabulo::platform::win32
+}  // namespace tabulo::platform
