@@ -2,13 +2,16 @@
 // Options export, run under Wine: the library is loaded with LoadLibrary and its
 // dialogs are driven from a second thread with window messages, as a user would.
 //
-//   dialogs_test --dll PATH --files FOLDER [--group dialogs|no-help]
+//   dialogs_test --dll PATH --files FOLDER [--group dialogs|no-help] [--only CASE]
+//   dialogs_test --dll PATH --files FOLDER --group installed --installed FOLDER
 // FOLDER holds the installation folder's files (about.jpg). The group "dialogs"
 // expects the recording hhctrl.ocx (fake_hhctrl) in the system folder, loaded as
-// native; "no-help" expects hhctrl.ocx to be missing.
+// native; "no-help" expects hhctrl.ocx to be missing; "installed" checks what the
+// setup program installed.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -625,6 +628,26 @@ int RecordOpen(const std::string& record, const std::string& file) {
   return 0;
 }
 
+// After the setup program: "Path" names the folder it installed into, as text, and
+// the About box shows the picture from there.
+std::string installedFolder;
+
+void InstalledAbout() {
+  EXPECT_EQ(settings::Read("Path"), std::optional(settings::Text(installedFolder)), "\"Path\"");
+  for (const char* file : {"Gridmere.dll", "TABULO.MNS", "Tabulo.chm", "about.jpg"}) {
+    const std::string path = installedFolder + "\\" + file;
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                (RecordFailure(path + " is missing"), true));
+  }
+  WithDriver([] { Options(4); },
+             [](Driver& user) {
+               HWND frame = WaitAbout(user);
+               HWND picture = ControlOf(frame, host::TfrmAbout::kControls, "Image2");
+               EXPECT_TRUE(Driver::WaitUntil([&] { return PictureDrawn(picture); }, 3000));
+               Driver::PressKey(user.Focus(), VK_ESCAPE);
+             });
+}
+
 struct Case {
   const char* group;
   const char* name;
@@ -646,6 +669,7 @@ const Case kCases[] = {
     {"dialogs", "OtherCodesShowNothing", OtherCodesShowNothing},
     {"dialogs", "HelpFileOpened", HelpFileOpened},
     {"no-help", "HelpWithoutHtmlHelp", HelpWithoutHtmlHelp},
+    {"installed", "InstalledAbout", InstalledAbout},
 };
 
 }  // namespace
@@ -661,6 +685,7 @@ int main(int argc, char** argv) {
     if (option == "--files") filesFolder = argv[i + 1];
     if (option == "--group") group = argv[i + 1];
     if (option == "--only") only = argv[i + 1];
+    if (option == "--installed") installedFolder = argv[i + 1];
   }
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -682,7 +707,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s exports no Options\n", dll.c_str());
     return 1;
   }
-  MakeInstallFolder(true);
+  if (group != "installed") MakeInstallFolder(true);
   int failed = 0, run = 0;
   for (const Case& c : kCases) {
     if (group != c.group || (!only.empty() && only != c.name)) continue;

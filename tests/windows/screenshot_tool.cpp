@@ -4,9 +4,10 @@
 // a 24-bit BMP that the script turns into PNG.
 //
 //   screenshot_tool --dll PATH --files FOLDER --out FOLDER
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <fstream>
