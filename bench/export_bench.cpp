@@ -13,7 +13,7 @@
 #include "export/export_sheet.h"
 #include "generated_sheet.h"
 #include "heap_counter.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::bench {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 namespace tabulo::bench {
 

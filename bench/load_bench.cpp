@@ -12,8 +12,8 @@
 #include "generated_sheet.h"
 #include "heap_counter.h"
 #include "load/fill_sheet.h"
-#include "spreadsheet/application.h"
-#include "spreadsheet/application_state.h"
+#include "spreadsheet/objects/application.h"
+#include "spreadsheet/objects/application_state.h"
 
 namespace tabulo::bench {
 namespace {

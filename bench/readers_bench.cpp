@@ -18,8 +18,8 @@
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "heap_counter.h"
-#include "spreadsheet/xls_reader.h"
-#include "spreadsheet/xlsx_reader.h"
+#include "spreadsheet/files/xls_reader.h"
+#include "spreadsheet/files/xlsx_reader.h"
 
 namespace tabulo::bench {
 namespace {

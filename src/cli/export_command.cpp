@@ -18,9 +18,9 @@
 #include "export/import_xls.h"
 #include "export/table_data.h"
 #include "host/settings_store.h"
-#include "spreadsheet/application.h"
-#include "spreadsheet/used_range.h"
-#include "spreadsheet/workbook_file.h"
+#include "spreadsheet/files/workbook_file.h"
+#include "spreadsheet/model/used_range.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::cli {
 namespace fs = std::filesystem;

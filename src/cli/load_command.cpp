@@ -13,9 +13,9 @@
 #include "drawing/application.h"
 #include "drawing/dxf_reader.h"
 #include "load/fill_sheet.h"
-#include "spreadsheet/application.h"
-#include "spreadsheet/application_state.h"
-#include "spreadsheet/xlsx_writer.h"
+#include "spreadsheet/files/xlsx_writer.h"
+#include "spreadsheet/objects/application.h"
+#include "spreadsheet/objects/application_state.h"
 
 namespace tabulo::cli {
 namespace fs = std::filesystem;

@@ -23,8 +23,8 @@
 #include "host/settings_store.h"
 #include "platform/registry_memory.h"
 #include "platform/ui_recording.h"
-#include "spreadsheet/application.h"
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/objects/application.h"
 #include "support/recording_object.h"
 
 namespace tabulo::automation {

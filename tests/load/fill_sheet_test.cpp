@@ -11,7 +11,7 @@
 #include "fake_drawing.h"
 #include "load/fill_sheet.h"
 #include "platform/ui_recording.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 #include "support/recording_object.h"
 
 namespace tabulo::load {

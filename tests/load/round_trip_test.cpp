@@ -16,7 +16,7 @@
 #include "platform/registry_memory.h"
 #include "platform/ui_recording.h"
 #include "sheet_picture.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::load {
 namespace {

@@ -1,11 +1,11 @@
 // The stand-in application: workbooks, the active sheet, settings, protection.
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 
 #include <gtest/gtest.h>
 
 #include "automation/dispatch.h"
 #include "automation/error.h"
-#include "spreadsheet/sheet_password.h"
+#include "spreadsheet/model/sheet_password.h"
 #include "support/recording_object.h"
 
 namespace tabulo::spreadsheet {

@@ -1,6 +1,6 @@
-#include "spreadsheet/displayed_text.h"
+#include "spreadsheet/numfmt/displayed_text.h"
 
-#include "spreadsheet/number_format.h"
+#include "spreadsheet/numfmt/number_format.h"
 
 #include <gtest/gtest.h>
 

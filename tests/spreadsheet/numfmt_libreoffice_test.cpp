@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/displayed_text.h"
+#include "spreadsheet/numfmt/displayed_text.h"
 
 namespace tabulo::spreadsheet {
 namespace {

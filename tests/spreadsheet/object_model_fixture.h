@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "automation/dispatch.h"
-#include "spreadsheet/application.h"
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::spreadsheet {
 

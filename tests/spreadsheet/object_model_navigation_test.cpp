@@ -3,7 +3,7 @@
 
 #include "automation/error.h"
 #include "object_model_fixture.h"
-#include "spreadsheet/range_address.h"
+#include "spreadsheet/objects/range_address.h"
 
 namespace tabulo::spreadsheet {
 namespace {

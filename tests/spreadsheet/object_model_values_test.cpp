@@ -3,7 +3,7 @@
 
 #include "automation/error.h"
 #include "object_model_fixture.h"
-#include "spreadsheet/typed_value.h"
+#include "spreadsheet/objects/typed_value.h"
 
 namespace tabulo::spreadsheet {
 namespace {

@@ -1,6 +1,6 @@
 // The .ods reader on a document LibreOffice wrote, on one written part by part,
 // and on damaged files.
-#include "spreadsheet/ods_reader.h"
+#include "spreadsheet/files/ods_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // the code tables that turn BIFF values into the object model's.
 #include <gtest/gtest.h>
 
-#include "spreadsheet/xls/biff_codes.h"
-#include "spreadsheet/xls/biff_error.h"
-#include "spreadsheet/xls/biff_records.h"
-#include "spreadsheet/xls/cell_records.h"
-#include "spreadsheet/xls/record_reader.h"
-#include "spreadsheet/xls/shared_strings.h"
-#include "spreadsheet/xls/sheet_layout_records.h"
+#include "spreadsheet/files/xls/biff_codes.h"
+#include "spreadsheet/files/xls/biff_error.h"
+#include "spreadsheet/files/xls/biff_records.h"
+#include "spreadsheet/files/xls/cell_records.h"
+#include "spreadsheet/files/xls/record_reader.h"
+#include "spreadsheet/files/xls/shared_strings.h"
+#include "spreadsheet/files/xls/sheet_layout_records.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet::xls {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "spreadsheet/xls_reader.h"
+#include "spreadsheet/files/xls_reader.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet {

@@ -3,8 +3,8 @@
 // active sheet, and the errors that name what is wrong with a stream.
 #include <gtest/gtest.h>
 
-#include "spreadsheet/xls/biff_error.h"
-#include "spreadsheet/xls/workbook_stream.h"
+#include "spreadsheet/files/xls/biff_error.h"
+#include "spreadsheet/files/xls/workbook_stream.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet::xls {

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "spreadsheet/xls_reader.h"
+#include "spreadsheet/files/xls_reader.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "openpyxl_agreement.h"
-#include "spreadsheet/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_reader.h"
 
 namespace tabulo::spreadsheet {
 namespace {

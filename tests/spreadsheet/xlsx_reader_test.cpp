@@ -1,6 +1,6 @@
 // The .xlsx reader on fixtures made by openpyxl and written part by part, and on
 // damaged files.
-#include "spreadsheet/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_reader.h"
 
 #include <gtest/gtest.h>
 

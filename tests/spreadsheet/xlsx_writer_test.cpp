@@ -1,5 +1,5 @@
 // The .xlsx writer: what it writes is read back by openpyxl and by our reader.
-#include "spreadsheet/xlsx_writer.h"
+#include "spreadsheet/files/xlsx_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "fixture_dir.h"
 #include "python_tool.h"
-#include "spreadsheet/format_interner.h"
-#include "spreadsheet/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_reader.h"
+#include "spreadsheet/model/format_interner.h"
 #include "workbook_dump.h"
 
 namespace tabulo::spreadsheet {
