@@ -30,6 +30,7 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std
       inlineValue = arg.substr(eq + 1);
       hasInline = true;
     }
+    if (values_.count(name)) throw UsageError("option " + name + " is given twice");
     if (known(valued, name)) {
       if (hasInline) {
         values_[name] = inlineValue;
@@ -57,22 +58,34 @@ void Arguments::expectOperands(std::size_t count, const std::string& what) const
 }
 
 Point ParsePoint(const std::string& text, const std::string& option) {
-  double parts[3];
+  const std::string wrong = option + " takes two or three numbers X,Y[,Z], not \"" + text + "\"";
+  double parts[3] = {0, 0, 0};
   std::size_t start = 0;
   for (int i = 0; i < 3; ++i) {
     std::size_t comma = text.find(',', start);
-    if ((i < 2) != (comma != std::string::npos))
-      throw UsageError(option + " takes three numbers X,Y,Z, not \"" + text + "\"");
-    std::string part = text.substr(start, i < 2 ? comma - start : std::string::npos);
+    if (i == 2 && comma != std::string::npos) throw UsageError(wrong);
+    std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
     char* end = nullptr;
     errno = 0;
     parts[i] = std::strtod(part.c_str(), &end);
     if (part.empty() || end != part.c_str() + part.size() || errno == ERANGE ||
         !std::isfinite(parts[i]))
-      throw UsageError(option + " takes three numbers X,Y,Z, not \"" + text + "\"");
+      throw UsageError(wrong);
+    if (comma == std::string::npos) {
+      if (i == 0) throw UsageError(wrong);
+      break;  // X,Y: the point lies in the plane Z = 0
+    }
     start = comma + 1;
   }
   return Point{parts[0], parts[1], parts[2]};
+}
+
+std::filesystem::path FileOperand(const std::string& text, const std::string& what) {
+  if (text.empty()) throw UsageError("the " + what + " is an empty path; name a file");
+  std::error_code ec;
+  if (std::filesystem::is_directory(text, ec))
+    throw UsageError("'" + text + "' is a folder; name the " + what + " file in it");
+  return text;
 }
 
 }  // namespace tabulo::cli

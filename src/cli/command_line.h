@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,7 @@ class CommandError : public std::runtime_error {
 class Arguments {
  public:
   // `valued` options take a value (--at 1,2,3 or --at=1,2,3); `flags` take none.
+  // An option given twice is a usage error: which one was meant is not clear.
   Arguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
             const std::vector<std::string>& flags);
 
@@ -38,10 +40,14 @@ class Arguments {
   std::vector<std::string> operands_;
 };
 
-// "1,2.5,-3" -> three doubles; a usage error otherwise.
+// "1,2.5,-3" -> three doubles, "1,2.5" -> (1, 2.5, 0); a usage error otherwise.
 struct Point {
   double x = 0, y = 0, z = 0;
 };
 Point ParsePoint(const std::string& text, const std::string& option);
+
+// The file an operand names (`what`: "workbook", "drawing" ...): a usage error for
+// an empty path or a folder, which no command can read or write as a file.
+std::filesystem::path FileOperand(const std::string& text, const std::string& what);
 
 }  // namespace tabulo::cli

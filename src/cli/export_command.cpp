@@ -4,19 +4,21 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "automation/activation.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "cli/sheet_choice.h"
+#include "cli/table_data_size.h"
 #include "cli/table_references.h"
 #include "drawing/application.h"
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "drawing/xdata.h"
 #include "export/import_xls.h"
-#include "export/table_data.h"
 #include "host/settings_store.h"
 #include "spreadsheet/files/workbook_file.h"
 #include "spreadsheet/model/used_range.h"
@@ -27,43 +29,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The table data keeps a height per row and two widths per column; a large grid
-// does not fit in the extended data a drawing entity may carry, and the export's
-// own message cannot say so.
-void ExplainRefusedTableData(const std::vector<std::string>& errors,
-                             const spreadsheet::Workbook& workbook,
-                             const spreadsheet::Worksheet& sheet) {
-  if (std::find(errors.begin(), errors.end(), exporting::kAttachError) == errors.end()) return;
-  const spreadsheet::RangeRef used = spreadsheet::UsedRange(workbook, sheet);
-  const std::size_t rows = static_cast<std::size_t>(used.last.row);
-  const std::size_t columns = static_cast<std::size_t>(used.last.column);
-  // Each real takes 9 bytes (code and value), each 16-bit count 3.
-  const std::size_t bytes = 2 * 3 + (rows + 2 * columns + 1) * 9;
+std::string CellName(std::int32_t row, std::int32_t column) {
+  return spreadsheet::ColumnName(column) + std::to_string(row);
+}
+
+// The table data keeps a height per row and two widths per column in the extended
+// data of one entity, which the drawing limits; a grid beyond it is refused before
+// any work, saying how large it is and what part of it would fit.
+void RefuseOversizedTableData(const spreadsheet::Workbook& workbook,
+                              const spreadsheet::Worksheet& sheet,
+                              const std::optional<spreadsheet::RangeRef>& range) {
+  const TableDataExtent extent = ExtentOf(workbook, sheet);
+  const std::size_t bytes = TableDataBytes(extent);
   if (bytes <= drawing::kXDataCapacity) return;
-  std::fprintf(stderr,
-               "tabulo export: a table of %zu rows and %zu columns needs at least %zu bytes of "
-               "table data, more than the %zu bytes a drawing entity may carry; export a sheet "
-               "with fewer rows and columns.\n",
-               rows, columns, bytes, drawing::kXDataCapacity);
+  const spreadsheet::CellRef first = range ? range->first : spreadsheet::CellRef{1, 1};
+  const std::int32_t lastColumn =
+      range ? range->last.column : spreadsheet::UsedRange(workbook, sheet).last.column;
+  const std::int32_t fit = RowsThatFit(extent);
+  std::string suggestion = fit > 0 ? "export part of it with --range, for example --range " +
+                                         CellName(first.row, first.column) + ":" +
+                                         CellName(first.row + fit - 1, lastColumn)
+                                   : "export fewer columns with --range";
+  throw CommandError(
+      "the sheet \"" + sheet.name + "\" makes a table of " + std::to_string(extent.rows) +
+      " rows x " + std::to_string(extent.columns) + " columns, whose table data needs " +
+      std::to_string(bytes) + " bytes, more than the " + std::to_string(drawing::kXDataCapacity) +
+      " bytes a drawing entity may carry; " + suggestion + ". Nothing was exported.");
 }
 
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-  Arguments a(args, {"--at"}, {});
+  Arguments a(args, {"--at", "--sheet", "--range"}, {"--quiet"});
   a.expectOperands(2, "a workbook and a drawing: tabulo export WORKBOOK DRAWING.dxf");
-  const fs::path workbookPath = fs::absolute(a.operands()[0]);
-  const fs::path drawingPath = a.operands()[1];
+  const fs::path workbookPath = fs::absolute(FileOperand(a.operands()[0], "workbook"));
+  const fs::path drawingPath = FileOperand(a.operands()[1], "drawing");
   const Point at = a.value("--at") ? ParsePoint(*a.value("--at"), "--at") : Point{};
+  const std::optional<spreadsheet::RangeRef> range =
+      a.value("--range") ? std::optional(ParseRangeChoice(*a.value("--range"))) : std::nullopt;
 
   // Read the workbook before anything else, so a file the spreadsheet cannot open
   // gets its reason instead of the export's silence about it.
   spreadsheet::Workbook workbook = spreadsheet::ReadWorkbookFile(workbookPath);
-  const auto& sheet = workbook.sheets.at(workbook.activeSheet);
+  if (auto choice = a.value("--sheet")) workbook.activeSheet = ChooseSheet(workbook, *choice);
+  auto& sheet = workbook.sheets.at(workbook.activeSheet);
   if (sheet.protection.isProtected && sheet.protection.hasPassword)
-    throw CommandError("the active sheet \"" + sheet.name + "\" of '" + workbookPath.string() +
+    throw CommandError("the " + std::string(a.has("--sheet") ? "" : "active ") + "sheet \"" +
+                       sheet.name + "\" of '" + workbookPath.string() +
                        "' is protected with a password; unprotect it in the spreadsheet and "
                        "export again. Nothing was exported.");
+  if (range) sheet = CutRange(sheet, *range);
+  RefuseOversizedTableData(workbook, sheet, range);
 
   std::error_code ec;
   const bool existing = fs::exists(drawingPath, ec);
@@ -99,7 +115,6 @@ int RunExport(const std::vector<std::string>& args) {
   session.ui().SetFileDialogAnswer(workbookPath.string());
   exporting::ImportXls(at.x, at.y, at.z);
   if (session.exitStatus() != 0) {
-    ExplainRefusedTableData(session.ui().errorTexts(), workbook, sheet);
     std::fprintf(stderr, "tabulo export: nothing was saved; '%s' is unchanged.\n",
                  drawingPath.string().c_str());
     return 1;
@@ -115,6 +130,10 @@ int RunExport(const std::vector<std::string>& args) {
                        drawingPath.string() + "' is unchanged");
 
   drawing::WriteDxf(*drawing, drawingPath);
+  if (a.has("--quiet")) {
+    std::printf("%u\n", added->id);
+    return 0;
+  }
   std::printf("%s: table %s, id %u, handle %s, inserted at (%g, %g, %g) in %s\n",
               workbookPath.filename().string().c_str(), added->block.c_str(), added->id,
               added->handle.c_str(), at.x, at.y, at.z, drawingPath.string().c_str());

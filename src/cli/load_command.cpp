@@ -70,10 +70,16 @@ std::uint32_t ChooseTable(const Arguments& a, const std::vector<TableReference>&
 int RunLoad(const std::vector<std::string>& args) {
   Arguments a(args, {"--id", "--handle", "--block", "-o", "--output"}, {"--force"});
   a.expectOperands(1, "one drawing: tabulo load DRAWING.dxf -o WORKBOOK.xlsx");
-  const fs::path drawingPath = a.operands()[0];
+  const fs::path drawingPath = FileOperand(a.operands()[0], "drawing");
+  if (a.has("-o") && a.has("--output")) throw UsageError("option -o is given twice (as --output)");
   auto out = a.value("-o") ? a.value("-o") : a.value("--output");
   if (!out) throw UsageError("name the workbook to write with -o WORKBOOK.xlsx");
-  const fs::path outPath = *out;
+  const fs::path outPath = FileOperand(*out, "workbook");
+  // The workbook is written as .xlsx whatever it is called; another extension would
+  // give a file its name misdescribes.
+  if (automation::LowerCase(outPath.extension().string()) != ".xlsx")
+    throw UsageError("load writes .xlsx workbooks only; name the output WORKBOOK.xlsx, not '" +
+                     outPath.string() + "'");
   std::error_code ec;
   if (fs::equivalent(drawingPath, outPath, ec))
     throw CommandError("'" + outPath.string() + "' is the drawing to read; name another workbook");
@@ -86,11 +92,19 @@ int RunLoad(const std::vector<std::string>& args) {
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
       automation::RegisterActiveObject("AutoCAD.Application", drawingApp);
-  const std::uint32_t id = ChooseTable(a, FindTableReferences(drawingApp), drawingPath.string());
+  const std::vector<TableReference> tables = FindTableReferences(drawingApp);
+  const std::uint32_t id = ChooseTable(a, tables, drawingPath.string());
 
   auto excel = std::make_shared<spreadsheet::Application>(spreadsheet::NewWorkbook());
   load::FillSheet(excel, id);
   if (session.exitStatus() != 0) {
+    // After the load's own message: the tables there are, when the id named none.
+    bool isTable = false;
+    for (const TableReference& t : tables) isTable = isTable || t.id == id;
+    if (!isTable)
+      std::fprintf(
+          stderr, "tabulo load: '%s' has no table of id %u; %s\n", drawingPath.string().c_str(), id,
+          tables.empty() ? "it holds no table" : ("its tables:" + Listing(tables)).c_str());
     std::fprintf(stderr, "tabulo load: no workbook was written.\n");
     return 1;
   }
@@ -101,11 +115,16 @@ int RunLoad(const std::vector<std::string>& args) {
 }
 
 int RunList(const std::vector<std::string>& args) {
-  Arguments a(args, {}, {});
+  Arguments a(args, {}, {"--json"});
   a.expectOperands(1, "one drawing: tabulo list DRAWING.dxf");
-  auto drawing = drawing::ReadDxf(a.operands()[0]);
+  const fs::path drawingPath = FileOperand(a.operands()[0], "drawing");
+  auto drawing = drawing::ReadDxf(drawingPath);
   auto drawingApp = drawing::MakeApplication(drawing);
   std::vector<TableReference> tables = FindTableReferences(drawingApp);
+  if (a.has("--json")) {
+    std::fputs(TablesAsJson(tables).c_str(), stdout);
+    return 0;
+  }
   if (tables.empty()) {
     std::printf("%s holds no table.\n", a.operands()[0].c_str());
     return 0;

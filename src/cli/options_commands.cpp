@@ -6,10 +6,10 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/help_pages.h"
 #include "cli/session.h"
 #include "host/about_form.h"
 #include "host/float_text.h"
-#include "host/install_folder.h"
 #include "host/options_form.h"
 #include "host/settings_store.h"
 
@@ -90,16 +90,16 @@ int RunAbout(const std::vector<std::string>& args) {
 int RunHelp(const std::vector<std::string>& args) {
   Arguments a(args, {}, {});
   a.expectOperands(0, "no operands");
-  Session session;
-  std::string folder = host::ReadInstallPath();
-  std::fputs(kUsage, stdout);
-  if (folder.empty()) {
-    std::printf("\n%s\n", host::NoInstallFolderText("the help").c_str());
-    return 0;
+  const std::filesystem::path pages = FindHelpPages();
+  if (pages.empty()) {
+    std::fprintf(stderr,
+                 "tabulo help: the help pages are not installed (looked for %s); "
+                 "'tabulo --help' and 'man tabulo' describe the command\n",
+                 InstalledHelpPages().string().c_str());
+    return 1;
   }
-  std::printf("\nHelp: %s%.*s (topic %.*s)\n", folder.c_str(),
-              static_cast<int>(host::kHelpFileName.size()), host::kHelpFileName.data(),
-              static_cast<int>(host::kOptionsHelpTopic.size()), host::kOptionsHelpTopic.data());
+  if (HasDisplay()) return OpenInBrowser(pages) ? 0 : 1;
+  std::printf("Help: %s\n", pages.string().c_str());
   return 0;
 }
 

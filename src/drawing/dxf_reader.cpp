@@ -91,6 +91,10 @@ class Loader {
     for (std::size_t i = 0; i < lines.size(); i += 2) {
       std::size_t lineNumber = i + 1;
       std::string_view codeText = TrimBlanks(lines[i]);
+      // A file that does not even begin with a group code is some other kind of
+      // file (a workbook, a picture, text): its bytes say nothing to the user.
+      if (i == 0 && !ParseInteger(codeText))
+        Fail(0, "not a DXF drawing (it does not begin with a group code)");
       if (i + 1 == lines.size()) {
         if (codeText.empty() && i > 0) break;  // the file's last line end
         Fail(lineNumber, "the file ends after group code " + Shown(codeText) +

@@ -1075,8 +1075,7 @@ class FailureTest(TabuloCase):
             (["export", corpus("phpss_30templatebiff5_invoice_BIFF5.xls"), "good.dxf"], [],
              ["Excel 5.0/95 format"]),
             (["export", "known.xlsx", "cut.dxf"], [], ["cut.dxf", "damaged"]),
-            (["export", "known.xlsx", "noise.dxf"], [], ["noise.dxf"]),
-            (["export", "known.xlsx", "folder.dxf"], [], ["folder.dxf", "it is a folder"]),
+            (["export", "known.xlsx", "noise.dxf"], [], ["noise.dxf: not a DXF drawing"]),
             (["export", "known.xlsx", "no-folder/new.dxf"], [], ["no-folder"]),
             (["export", "known.xlsx", "a-file/new.dxf"], [], ["a-file"]),
         ]
@@ -1085,7 +1084,8 @@ class FailureTest(TabuloCase):
                 self.check_failure(args, 1, lines, contains)
 
     def test_table_data_too_large(self):
-        # 2000 row heights do not fit in the 16 KiB of extended data an entity may carry.
+        # 2000 row heights do not fit in the 16 KiB of extended data an entity may
+        # carry: refused before any work, saying what would fit.
         self.prepare()
         wb = openpyxl.Workbook()
         for r in range(1, 2001):
@@ -1094,11 +1094,13 @@ class FailureTest(TabuloCase):
         for drawing in ("good.dxf", "new.dxf"):
             with self.subTest(drawing=drawing):
                 run = self.check_failure(["export", "tall.xlsx", drawing], 1)
-                lines = run.err.splitlines()
-                self.assertEqual(lines[:2], ["Error occured when attaching data.",
-                                             "Error occured when exporting to AutoCAD."], str(run))
-                self.assertIn("a table of 2000 rows and 1 columns needs at least", lines[2])
-                self.assertIn("more than the 16383 bytes a drawing entity may carry", lines[2])
+                (line,) = run.err.splitlines()
+                self.assertIn('the sheet "Sheet" makes a table of 2000 rows x 1 columns, '
+                              'whose table data needs 18033 bytes, more than the 16383 bytes '
+                              'a drawing entity may carry; export part of it with --range, '
+                              'for example --range A1:A1816', line)
+        # The range it suggests fits.
+        self.export("tall.xlsx", "new.dxf", "--range", "A1:A1816")
 
     def test_failed_loads(self):
         self.prepare()
@@ -1113,16 +1115,14 @@ class FailureTest(TabuloCase):
             (["load", "other.dxf", "--id", str(self.plain_id), "-o", "x.xlsx"], [LOAD_ERROR]),
             (["load", "good.dxf", "--block", "TabuloBk009", "-o", "x.xlsx"], []),
             (["load", "good.dxf", "-o", "known.xlsx"], []),
-            (["load", "good.dxf", "-o", "good.dxf", "--force"], []),
-            (["load", "good.dxf", "-o", "./good.dxf"], []),
-            (["load", "good.dxf", "-o", "folder.dxf", "--force"], []),
             (["load", "good.dxf", "-o", "no-folder/x.xlsx"], []),
             (["load", "good.dxf", "-o", "a-file/x.xlsx"], []),
             (["load", "missing.dxf", "-o", "x.xlsx"], []),
             (["load", "cut.dxf", "-o", "x.xlsx"], []),
             (["load", "noise.dxf", "-o", "x.xlsx"], []),
             (["list", "cut.dxf"], []),
-            (["list", "noise.dxf"], []),
+            (["list", "noise.dxf"], [f"tabulo list: noise.dxf: not a DXF drawing (it does not "
+                                     f"begin with a group code)"]),
             (["list", "missing.dxf"], []),
         ]
         for args, lines in cases:
@@ -1166,7 +1166,11 @@ class FailureTest(TabuloCase):
             ["export", "known.xlsx", "good.dxf", "extra.dxf"],
             ["export", "known.xlsx", "new.dxf", "--bogus"],
             ["export", "known.xlsx", "new.dxf", "--at"],
-            ["export", "known.xlsx", "new.dxf", "--at", "1,2"],
+            ["export", "known.xlsx", "new.dxf", "--at", "1"],
+            ["export", "known.xlsx", "folder.dxf"],
+            ["load", "good.dxf", "-o", "good.dxf", "--force"],
+            ["load", "good.dxf", "-o", "./good.dxf"],
+            ["load", "good.dxf", "-o", "folder.dxf", "--force"],
             ["export", "known.xlsx", "new.dxf", "--at", "1,2,3,4"],
             ["export", "known.xlsx", "new.dxf", "--at", "1,,3"],
             ["export", "known.xlsx", "new.dxf", "--at", "1,2,x"],
@@ -1239,14 +1243,6 @@ class OptionsTest(TabuloCase):
         run = self.tabulo("about")
         self.assertEqual(run.out.splitlines()[0], "Tabulo")
         self.assertRegex(run.out.splitlines()[1], r"^Version \d+\.\d+")
-
-    def test_help(self):
-        run = self.tabulo("help")
-        self.assertTrue(run.out.startswith("usage: tabulo COMMAND"), str(run))
-        self.assertIn("no installation folder is recorded", run.out)
-        self.write_settings('"Path"="/opt/tabulo"')
-        run = self.tabulo("help")
-        self.assertIn("Help: /opt/tabulo/Tabulo.chm (topic options.htm)", run.out)
 
     def test_help_on_every_subcommand(self):
         for command in ("export", "load", "list", "options", "about", "help"):

@@ -42,6 +42,9 @@ std::vector<DamageCase> DamageCases() {
   return {
       {"empty file", "", "empty", 0},
       {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "binary", "binary DXF", 0},
+      {"a workbook, not a drawing", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + "[Content",
+       "not a DXF drawing", 0},
+      {"a text file", "name,qty\nbolt,4\n", "not a DXF drawing", 0},
       {"R12", Replace(good, "AC1015", "AC1009"), "older than R2000", 0},
       {"no version", Replace(good, "  9\n$ACADVER\n  1\nAC1015\n", ""), "R12 and older", 0},
       {"truncated", good.substr(0, good.size() / 2), "", 0},

@@ -27,6 +27,7 @@ RangeRef UsedRange(const Workbook& workbook, const Worksheet& sheet) {
     if (hasValue || hasFormat) include(ref, ref);
   }
   for (const RangeRef& area : sheet.mergedAreas) include(area.first, area.last);
+  if (sheet.usedArea) include(sheet.usedArea->first, sheet.usedArea->last);
   if (!any) return RangeRef{{1, 1}, {1, 1}};
   return used;
 }

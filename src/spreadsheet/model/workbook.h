@@ -123,6 +123,9 @@ struct Worksheet {
   Protection protection;
   // The dimensions the file records, if any (the used range is computed from cells).
   std::optional<RangeRef> recordedDimensions;
+  // An area the used range holds whatever its cells hold: a sheet cut from a block
+  // of another one reports the whole block as used, empty edges included.
+  std::optional<RangeRef> usedArea;
 };
 
 struct Workbook {
