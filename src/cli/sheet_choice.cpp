@@ -5,7 +5,7 @@
 
 #include "automation/object.h"
 #include "cli/command_line.h"
-#include "spreadsheet/merged_areas.h"
+#include "spreadsheet/model/merged_areas.h"
 
 namespace tabulo::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 namespace tabulo::cli {
 

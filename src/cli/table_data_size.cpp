@@ -1,7 +1,7 @@
 #include "cli/table_data_size.h"
 
 #include "drawing/xdata.h"
-#include "spreadsheet/used_range.h"
+#include "spreadsheet/model/used_range.h"
 
 namespace tabulo::cli {
 namespace {
