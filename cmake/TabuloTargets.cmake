@@ -33,9 +33,9 @@ function(tabulo_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_compile_definitions(${name} PRIVATE
-    TABULO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TABULO_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # The corpus is reached through tests/support (support/corpus.h), which skips
+  # the tests that need it when a clone has none.
+  target_compile_definitions(${name} PRIVATE TABULO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        DISCOVERY_TIMEOUT 60)
 endfunction()

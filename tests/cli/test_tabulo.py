@@ -4,7 +4,8 @@
 Each test runs the binary in a fresh folder with its own settings file and checks
 what it printed, its exit status and the files it wrote: drawings with ezdxf,
 workbooks with openpyxl. Fixture workbooks are made here by independent writers
-(openpyxl, xlwt) or taken from the shared corpus.
+(openpyxl, xlwt) or taken from the shared corpus; the tests that need the corpus
+skip, saying so, when a clone has none.
 
 Run by ctest, which passes through the environment:
   TABULO_BINARY      the tabulo executable
@@ -47,6 +48,12 @@ EXPORT_LINE = re.compile(
 LIST_ROW = re.compile(
     r"^\s*(?P<id>\d+)\s+(?P<handle>[0-9A-F]+)\s+(?P<block>\S+)\s+\((?P<at>[^)]*)\)\s+"
     r"(?P<scale>\S+)\s+(?P<rows>\d+) x (?P<cols>\d+)$")
+
+
+HAVE_CORPUS = os.path.isdir(CORPUS_DIR)
+needs_corpus = unittest.skipUnless(
+    HAVE_CORPUS, f"the shared corpus is not at {os.path.normpath(CORPUS_DIR)} "
+    "(it sits beside the checkout as ../shared/corpus)")
 
 
 def corpus(name):
@@ -663,6 +670,7 @@ class ExportTest(TabuloCase):
         self.assertEqual(len(lines), 4 * 2 + 3 * 3 - 1)
         self.assertNotIn(("LINE", (X[1], Y[1]), (X[1], Y[2])), lines)
 
+    @needs_corpus
     def test_corpus_workbooks(self):
         cases = {
             # file: (rows, columns, merged areas, texts that must be there)
@@ -695,6 +703,7 @@ class ExportTest(TabuloCase):
                 self.assertEqual(sorted(str(r) for r in ws.merged_cells.ranges),
                                  sorted(m.replace("$", "") for m in data.merges))
 
+    @needs_corpus
     def test_corpus_diagonals(self):
         # A15 rising only, B15 falling only, C15 both.
         self.export(corpus("phpss_47_xlsfill_diagonals_fills.xls"))
@@ -711,6 +720,7 @@ class ExportTest(TabuloCase):
         self.assertIn(rising(3), lines)
         self.assertIn(falling(3), lines)
 
+    @needs_corpus
     def test_merged_text_centred_in_its_area(self):
         self.export(corpus("xlrd_xf_class_diag_align_fontcolours.xls"))
         doc = read_dxf(self.path("out.dxf"))
@@ -770,6 +780,7 @@ class DrawingTest(TabuloCase):
         self.check_table(doc, inserts[0], "first table")
         self.check_table(doc, inserts[1], "second table")
 
+    @needs_corpus
     def test_export_into_a_corpus_drawing(self):
         for name in ("acadsharp_sample_R2000_AC1015.dxf", "acadsharp_xdata_R2018_AC1032.dxf"):
             with self.subTest(drawing=name):
@@ -1044,6 +1055,18 @@ class FailureTest(TabuloCase):
         with open(self.path("a-file"), "w") as f:
             f.write("not a folder\n")
         os.mkdir(self.path("folder.dxf"))
+        wb = openpyxl.Workbook()
+        wb.active.title = "Locked"
+        wb.active["A1"] = "kept"
+        wb.active.protection.sheet = True
+        wb.active.protection.password = "secret"
+        wb.save(self.path("locked.xlsx"))
+        book = xlwt.Workbook()
+        sheet = book.add_sheet("Locked")
+        sheet.write(0, 0, "kept")
+        sheet.protect = True
+        sheet.password = "secret"
+        book.save(self.path("locked.xls"))
 
     def check_failure(self, args, rc, lines=(), contains=()):
         before = file_hashes(self.dir)
@@ -1068,17 +1091,24 @@ class FailureTest(TabuloCase):
             (["export", "cut.xls", "good.dxf"], [], ["cut.xls"]),
             (["export", "text.xlsx", "good.dxf"], [],
              ["it is not an .xls, .xlsx or .ods workbook"]),
-            (["export", corpus("poi_15556_protected_merged_grid_korean.xls"), "good.dxf"], [],
-             ['the active sheet "2270-170-1"', "is protected with a password"]),
-            (["export", corpus("phpss_issue2301_protected_552_merged.xlsx"), "good.dxf"], [],
-             ['the active sheet "HS1-XYZ"', "is protected with a password"]),
-            (["export", corpus("phpss_30templatebiff5_invoice_BIFF5.xls"), "good.dxf"], [],
-             ["Excel 5.0/95 format"]),
+            (["export", "locked.xls", "good.dxf"], [],
+             ['the active sheet "Locked"', "is protected with a password"]),
+            (["export", "locked.xlsx", "good.dxf"], [],
+             ['the active sheet "Locked"', "is protected with a password"]),
             (["export", "known.xlsx", "cut.dxf"], [], ["cut.dxf", "damaged"]),
             (["export", "known.xlsx", "noise.dxf"], [], ["noise.dxf: not a DXF drawing"]),
             (["export", "known.xlsx", "no-folder/new.dxf"], [], ["no-folder"]),
             (["export", "known.xlsx", "a-file/new.dxf"], [], ["a-file"]),
         ]
+        if HAVE_CORPUS:
+            cases += [
+                (["export", corpus("poi_15556_protected_merged_grid_korean.xls"), "good.dxf"],
+                 [], ['the active sheet "2270-170-1"', "is protected with a password"]),
+                (["export", corpus("phpss_issue2301_protected_552_merged.xlsx"), "good.dxf"],
+                 [], ['the active sheet "HS1-XYZ"', "is protected with a password"]),
+                (["export", corpus("phpss_30templatebiff5_invoice_BIFF5.xls"), "good.dxf"],
+                 [], ["Excel 5.0/95 format"]),
+            ]
         for args, lines, contains in cases:
             with self.subTest(args=args):
                 self.check_failure(args, 1, lines, contains)
@@ -1279,9 +1309,12 @@ class LibreCadTest(TabuloCase):
                          "LibreCAD or xvfb-run is not installed")
     def test_exported_drawings_open(self):
         self.export(EXAMPLE, "new.dxf")
-        shutil.copyfile(corpus("acadsharp_xdata_R2018_AC1032.dxf"), self.path("r2018.dxf"))
-        self.export(self.known_xlsx(), "r2018.dxf")
-        for name in ("new", "r2018"):
+        drawings = ["new"]
+        if HAVE_CORPUS:  # a drawing AutoCAD wrote, with a table added
+            shutil.copyfile(corpus("acadsharp_xdata_R2018_AC1032.dxf"), self.path("r2018.dxf"))
+            self.export(self.known_xlsx(), "r2018.dxf")
+            drawings.append("r2018")
+        for name in drawings:
             with self.subTest(drawing=name):
                 self.assertGreater(self.printed(name), 1000)
 

@@ -66,11 +66,11 @@ std::vector<DamageCase> DamageCases() {
 }
 
 TEST(DamagedDrawingTest, GivesAClearErrorNamingFileLineAndReason) {
-  TemporaryFolder folder;
+  TempFolder folder;
   for (const DamageCase& c : DamageCases()) {
     SCOPED_TRACE(c.name);
     std::filesystem::path file = folder / "damaged.dxf";
-    WriteBytes(file, c.bytes);
+    WriteFileBytes(file, c.bytes);
     try {
       ReadDxf(file);
       ADD_FAILURE() << "read without error";
@@ -94,12 +94,12 @@ TEST(DamagedDrawingTest, CrlfFilesReadAsWellAsLfFiles) {
 }
 
 TEST(AtomicWriteTest, ReplacesTheTargetAndLeavesNoTemporaryFile) {
-  TemporaryFolder folder;
+  TempFolder folder;
   std::filesystem::path target = folder / "plan.dxf";
-  WriteBytes(target, "old content");
+  WriteFileBytes(target, "old content");
   auto drawing = Drawing::New();
   WriteDxf(*drawing, target);
-  EXPECT_EQ(ReadBytes(target), SerializeDxf(*drawing));
+  EXPECT_EQ(ReadFileBytes(target), SerializeDxf(*drawing));
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
     ++files;
@@ -107,7 +107,7 @@ TEST(AtomicWriteTest, ReplacesTheTargetAndLeavesNoTemporaryFile) {
 }
 
 TEST(AtomicWriteTest, FailureNamesTheFileAndWritesNothing) {
-  TemporaryFolder folder;
+  TempFolder folder;
   std::filesystem::path target = folder / "missing-folder" / "plan.dxf";
   try {
     WriteDxf(*Drawing::New(), target);

@@ -7,21 +7,13 @@
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "dxf_test_support.h"
+#include "support/corpus.h"
 #include "table_fixture.h"
 
 namespace tabulo::drawing {
 namespace {
 
 using namespace testing;
-
-std::vector<std::filesystem::path> CorpusDrawings() {
-  std::vector<std::filesystem::path> files;
-  std::error_code missing;  // no corpus: no cases, rather than a crash while listing tests
-  for (const auto& entry : std::filesystem::directory_iterator(TABULO_CORPUS_DIR, missing))
-    if (entry.path().extension() == ".dxf") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // Fails with the first differing tag, which says more than two long lists.
 void ExpectSameTags(const std::vector<RawTag>& written, const std::vector<RawTag>& original) {
@@ -71,29 +63,33 @@ std::uint64_t SeedOf(const Drawing& drawing) {
 }
 
 void CheckWithEzdxf(const std::filesystem::path& dxf, const std::vector<BuiltTable>& tables,
-                    const TemporaryFolder& folder) {
+                    const TempFolder& folder) {
   if (!HaveEzdxf()) return;
   std::filesystem::path expected = folder / "expected.json";
-  WriteBytes(expected, TablesJson(tables));
-  CommandResult result = RunCommand(std::string(kPython) + " " + Script("check_table.py") + " " +
-                                    Quoted(dxf) + " " + Quoted(expected));
+  WriteFileBytes(expected, TablesJson(tables));
+  CommandResult result = RunDrawingScript("check_table.py", {dxf.string(), expected.string()});
   EXPECT_EQ(result.status, 0) << dxf << ":\n" << result.output;
 }
 
-class CorpusTest : public ::testing::TestWithParam<std::filesystem::path> {};
+// The corpus drawings, written by AutoCAD R2000 to R2018.
+class CorpusTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { TABULO_SKIP_WITHOUT_CORPUS(); }
+  std::filesystem::path File() const { return tabulo::testing::CorpusFile(GetParam()); }
+};
 
 TEST_P(CorpusTest, ReadsAndWritesBackTagForTag) {
-  TemporaryFolder folder;
-  std::shared_ptr<Drawing> drawing = ReadDxf(GetParam());
+  TempFolder folder;
+  std::shared_ptr<Drawing> drawing = ReadDxf(File());
   std::filesystem::path out = folder / "out.dxf";
   WriteDxf(*drawing, out);
-  ExpectSameTags(RawTags(out), RawTags(GetParam()));
-  EXPECT_TRUE(ReadBytes(out) == ReadBytes(GetParam())) << "the bytes differ, the tags do not";
+  ExpectSameTags(RawTags(out), RawTags(File()));
+  EXPECT_TRUE(ReadFileBytes(out) == ReadFileBytes(File())) << "the bytes differ, the tags do not";
 }
 
 TEST_P(CorpusTest, AcceptsANewTableAndKeepsEverythingElse) {
-  TemporaryFolder folder;
-  std::shared_ptr<Drawing> drawing = ReadDxf(GetParam());
+  TempFolder folder;
+  std::shared_ptr<Drawing> drawing = ReadDxf(File());
   std::uint64_t seed = SeedOf(*drawing);
   auto app = MakeApplication(drawing);
   std::vector<BuiltTable> tables = {AddTable(app, {"Item", "Qty", "Prix unitaire €"}),
@@ -102,27 +98,21 @@ TEST_P(CorpusTest, AcceptsANewTableAndKeepsEverythingElse) {
   WriteDxf(*drawing, out);
 
   EXPECT_GT(SeedOf(*ReadDxf(out)), seed);
-  ExpectSameTags(WithoutAdditions(RawTags(out), seed), WithoutAdditions(RawTags(GetParam()), seed));
+  ExpectSameTags(WithoutAdditions(RawTags(out), seed), WithoutAdditions(RawTags(File()), seed));
   CheckWithEzdxf(out, tables, folder);
 }
 
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusTest);
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, ::testing::ValuesIn(CorpusDrawings()),
-                         [](const auto& info) {
-                           std::string name = info.param.stem().string();
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest,
+                         ::testing::ValuesIn(tabulo::testing::CorpusFiles(".dxf")),
+                         tabulo::testing::CorpusTestName);
 
 class EzdxfDrawingTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EzdxfDrawingTest, SurvivesReadAndWriteWithATableAdded) {
   if (!HaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not available";
-  TemporaryFolder folder;
+  TempFolder folder;
   std::filesystem::path original = folder / "user.dxf";
-  CommandResult made = RunCommand(std::string(kPython) + " " + Script("make_ezdxf_drawing.py") +
-                                  " " + Quoted(original) + " " + GetParam());
+  CommandResult made = RunDrawingScript("make_ezdxf_drawing.py", {original.string(), GetParam()});
   ASSERT_EQ(made.status, 0) << made.output;
 
   std::shared_ptr<Drawing> drawing = ReadDxf(original);
@@ -142,7 +132,7 @@ TEST_P(EzdxfDrawingTest, SurvivesReadAndWriteWithATableAdded) {
 INSTANTIATE_TEST_SUITE_P(Versions, EzdxfDrawingTest, ::testing::Values("R2000", "R2018"));
 
 TEST(NewDrawingTest, StartsFromTheTemplateAndHoldsATable) {
-  TemporaryFolder folder;
+  TempFolder folder;
   auto app = MakeApplication();
   std::vector<BuiltTable> tables = {AddTable(app, {"one", "two"})};
   std::filesystem::path out = folder / "new.dxf";
@@ -154,7 +144,7 @@ TEST(NewDrawingTest, StartsFromTheTemplateAndHoldsATable) {
 }
 
 TEST(NewDrawingTest, DeletedBlockLeavesNoTraceInTheFile) {
-  TemporaryFolder folder;
+  TempFolder folder;
   auto app = MakeApplication();
   std::vector<BuiltTable> kept = {AddTable(app, {"kept"})};
   automation::Dispatch blocks = automation::Dispatch(app).get("activedocument").get("blocks");
@@ -179,7 +169,7 @@ TEST(NewDrawingTest, DeletedBlockLeavesNoTraceInTheFile) {
 }
 
 TEST(NewDrawingTest, SectionMissingFromTheFileIsAddedWhenSomethingGoesInIt) {
-  TemporaryFolder folder;
+  TempFolder folder;
   std::string text(DrawingTemplate());
   std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n";
   text.erase(text.find(entities), entities.size());
@@ -193,14 +183,25 @@ TEST(NewDrawingTest, SectionMissingFromTheFileIsAddedWhenSomethingGoesInIt) {
 }
 
 // Texts outside the code page: R2000 writes them as \U+XXXX, R2018 as UTF-8;
-// both read back to the same text.
+// both read back to the same text. The drawings: a new one, the new-drawing
+// template saved as R2018, and AutoCAD's R2018 drawing from the corpus.
+std::shared_ptr<Drawing> TextDrawing(const std::string& name) {
+  if (name == "R2000") return Drawing::New();
+  if (name == "R2018") {
+    std::string text(DrawingTemplate());
+    const std::string version = "$ACADVER\n  1\nAC1015\n";
+    text.replace(text.find(version), version.size(), "$ACADVER\n  1\nAC1032\n");
+    return ParseDxf(text, "r2018.dxf");
+  }
+  return ReadDxf(tabulo::testing::CorpusFile("acadsharp_xdata_R2018_AC1032.dxf"));
+}
+
 class NonAsciiTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NonAsciiTest, TextsSurviveARoundTrip) {
-  TemporaryFolder folder;
-  std::shared_ptr<Drawing> drawing =
-      GetParam() == "new" ? Drawing::New()
-                          : ReadDxf(std::filesystem::path(TABULO_CORPUS_DIR) / GetParam());
+  if (GetParam() == "AutoCAD_R2018") TABULO_SKIP_WITHOUT_CORPUS();
+  TempFolder folder;
+  std::shared_ptr<Drawing> drawing = TextDrawing(GetParam());
   const std::vector<std::string> texts = {"Café crème", "Ωμέγα", "中文表格", "emoji 😀 ok",
                                           "caret ^ and \\PSum"};
   auto app = MakeApplication(drawing);
@@ -208,7 +209,7 @@ TEST_P(NonAsciiTest, TextsSurviveARoundTrip) {
   std::filesystem::path out = folder / "text.dxf";
   WriteDxf(*drawing, out);
 
-  std::string bytes = ReadBytes(out);
+  std::string bytes = ReadFileBytes(out);
   if (drawing->Version() < "AC1021") {
     EXPECT_NE(bytes.find("\\U+4E2D"), std::string::npos);
     EXPECT_NE(bytes.find("\\U+D83D\\U+DE00"), std::string::npos);
@@ -230,8 +231,8 @@ TEST_P(NonAsciiTest, TextsSurviveARoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, NonAsciiTest,
-                         ::testing::Values("new", "acadsharp_xdata_R2018_AC1032.dxf"),
-                         [](const auto& info) { return info.param == "new" ? "R2000" : "R2018"; });
+                         ::testing::Values("R2000", "R2018", "AutoCAD_R2018"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace tabulo::drawing

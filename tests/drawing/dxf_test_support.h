@@ -1,18 +1,15 @@
 #pragma once
-// Helpers for the DXF tests: an independent raw tag splitter, temporary folders,
-// the python3-ezdxf checks, and a table built the way the export builds one.
-#include <cstdio>
+// Helpers for the DXF tests: an independent raw tag splitter and the python3-ezdxf
+// tools, with the shared helpers under the names these tests use.
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "automation/dispatch.h"
-#include "drawing/application.h"
+#include "support/file_bytes.h"
+#include "support/run_python.h"
+#include "support/temp_folder.h"
 
 namespace tabulo::drawing::testing {
 
@@ -35,71 +32,27 @@ inline std::vector<RawTag> RawTags(const std::filesystem::path& file) {
   return tags;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// A fresh folder removed with the object.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tabulo_drawing_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a shell command, collecting its standard output and error.
-inline CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return result;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe.get())) result.output += buffer;
-  int status = pclose(pipe.release());
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-inline const char* kPython = "/usr/bin/python3";
+using tabulo::testing::CommandResult;
+using tabulo::testing::kPython;
+using tabulo::testing::ReadFileBytes;
+using tabulo::testing::RunCommand;
+using tabulo::testing::ShellQuote;
+using tabulo::testing::TempFolder;
+using tabulo::testing::WriteFileBytes;
 
 // True when /usr/bin/python3 can import ezdxf.
 inline bool HaveEzdxf() {
-  static const bool have = std::filesystem::exists(kPython) &&
-                           RunCommand(std::string(kPython) + " -c 'import ezdxf'").status == 0;
-  return have;
+  return tabulo::testing::PythonHas("ezdxf");
 }
 
-inline std::string Script(const std::string& name) {
-  return std::string(TABULO_SOURCE_DIR) + "/tests/drawing/" + name;
-}
-
-inline std::string Quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
+// `/usr/bin/python3 tests/drawing/<script> <args...>` with stderr collected too.
+inline CommandResult RunDrawingScript(const std::string& script,
+                                      const std::vector<std::string>& args) {
+  std::string command =
+      std::string(kPython) + " " +
+      ShellQuote((tabulo::testing::SourceDir() / "tests/drawing" / script).string());
+  for (const std::string& arg : args) command += " " + ShellQuote(arg);
+  return RunCommand(command + " 2>&1");
 }
 
 }  // namespace tabulo::drawing::testing

@@ -4,11 +4,10 @@
 #include <fstream>
 #include <set>
 
-#include <unistd.h>
-
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "drawing/application.h"
+#include "support/temp_folder.h"
 
 namespace tabulo::drawing {
 namespace {
@@ -291,17 +290,15 @@ TEST_F(DrawingHostTest, ExtendedDataIsRefusedAsTheHostRefusesIt) {
 
 class MenuTest : public DrawingHostTest {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tabulo_menu_" + std::to_string(::getpid()));
+  tabulo::testing::TempFolder folder;
+  std::filesystem::path dir = folder.path();
   std::filesystem::path file = dir / "TABULO.MNS";
   void SetUp() override {
-    std::filesystem::create_directories(dir);
     std::ofstream(file)
         << "//\n//  Tabulo menu\n//\n***MENUGROUP=TABULO\n\n***POP1\n"
            "**TABULO\nID_Tabulo  [&TABULO]\nID_Export  [&Export table...]^C^Cimportxls\n"
            "\n***POP2\n**EXTRA\n[E&xtra]\n[Item]^C^C\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(MenuTest, LoadsAGroupOnceAndInsertsOnlyItsMenus) {

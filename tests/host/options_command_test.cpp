@@ -8,14 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "host/about_form.h"
 #include "host/options_form.h"
 #include "host/settings_store.h"
 #include "platform/registry_file.h"
 #include "platform/registry_memory.h"
 #include "platform/ui_recording.h"
+#include "support/temp_folder.h"
 
 namespace tabulo::host {
 namespace {
@@ -298,10 +297,8 @@ TEST_F(OptionsTest, PathOfAnotherTypeIsReportedForItsCommandsOnly) {
 }
 
 TEST(OptionsOnFileHive, SavesIntoTheFileAndReportsAMalformedOne) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("tabulo-options-" + std::to_string(::getpid()) + ".reg");
-  fs::remove(file);
+  tabulo::testing::TempFolder folder;
+  const std::filesystem::path file = folder / "settings.reg";
   auto ui = std::make_shared<platform::RecordingUi>();
   platform::ScopedUi uiScope(ui);
   platform::ScopedRegistry registryScope(std::make_shared<platform::FileRegistry>(file));
@@ -335,7 +332,6 @@ TEST(OptionsOnFileHive, SavesIntoTheFileAndReportsAMalformedOne) {
   EXPECT_THAT(errors[0],
               HasSubstr("Failed to set data for 'Color Mapping'\n" + file.string() + ", line 3"));
   EXPECT_EQ(contents(), broken);
-  fs::remove(file);
 }
 
 TEST(OptionsLayout, ControlsAsDesigned) {

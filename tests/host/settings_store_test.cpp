@@ -7,10 +7,9 @@
 #include <fstream>
 #include <functional>
 
-#include <unistd.h>
-
 #include "platform/registry_file.h"
 #include "platform/registry_memory.h"
+#include "support/temp_folder.h"
 
 namespace tabulo::host {
 namespace {
@@ -193,9 +192,8 @@ TEST_F(SettingsStoreTest, KeyThatCannotBeOpened) {
 }
 
 TEST(SettingsStoreOnFile, MalformedHiveGivesDefaultsAndSaveNamesFileAndLine) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("tabulo-settings-" + std::to_string(::getpid()) + ".reg");
+  tabulo::testing::TempFolder folder;
+  const std::filesystem::path file = folder / "settings.reg";
   const std::string broken =
       "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Kestrova\\VelmoraTabulo]\n"
       "\"Color Mapping\"=dword:00000000\n\"Path\"=C:\\Tools\n";
@@ -213,21 +211,17 @@ TEST(SettingsStoreOnFile, MalformedHiveGivesDefaultsAndSaveNamesFileAndLine) {
   }
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
-  fs::remove(file);
 }
 
 TEST(SettingsStoreOnFile, SaveThenReadBack) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("tabulo-settings-ok-" + std::to_string(::getpid()) + ".reg");
-  fs::remove(file);
+  tabulo::testing::TempFolder folder;
+  const std::filesystem::path file = folder / "settings.reg";
   platform::ScopedRegistry scope(std::make_shared<platform::FileRegistry>(file));
   WriteExportSettings({false, 4.75, false});
   ExportSettings settings = ReadExportSettings();
   EXPECT_FALSE(settings.ColorByLayer);
   EXPECT_EQ(settings.OutputScale, 4.75);
   EXPECT_FALSE(settings.FontByLayer);
-  fs::remove(file);
 }
 
 }  // namespace

@@ -5,25 +5,25 @@
 
 #include "automation/activation.h"
 #include "export/progress.h"
-#include "fake_drawing.h"
-#include "fake_entities.h"
 #include "load/fill_sheet.h"
 #include "load/load_state.h"
 #include "platform/ui_recording.h"
+#include "support/fake_drawing.h"
+#include "support/fake_entities.h"
 
 namespace tabulo::load {
 namespace {
 
-using load::testing::FakeCollection;
-using load::testing::FakeDrawing;
-using load::testing::FakeLine;
-using load::testing::FakeModelSpaceItem;
-using load::testing::FakeMText;
-using load::testing::FakeTableData;
-using load::testing::SinkObject;
-using load::testing::Writes;
 using tabulo::testing::CallLog;
+using tabulo::testing::FakeCollection;
+using tabulo::testing::FakeDrawing;
+using tabulo::testing::FakeLine;
+using tabulo::testing::FakeModelSpaceItem;
+using tabulo::testing::FakeMText;
+using tabulo::testing::FakeTableData;
 using tabulo::testing::RecordingObject;
+using tabulo::testing::SinkObject;
+using tabulo::testing::Writes;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -38,9 +38,6 @@ FakeTableData SmallTable() {
 
 class FillSheetDriverTest : public ::testing::Test {
  protected:
-  FillSheetDriverTest() { previousUi = platform::SetCurrentUi(ui); }
-  ~FillSheetDriverTest() override { platform::SetCurrentUi(previousUi); }
-
   void RegisterDrawingHost() {
     host = automation::RegisterActiveObject("AutoCAD.Application",
                                             RecordingObject::Wrap(drawing, "acad", log));
@@ -51,7 +48,7 @@ class FillSheetDriverTest : public ::testing::Test {
   std::vector<std::string> Errors() const { return ui->EntriesStartingWith("ErrorBox"); }
 
   std::shared_ptr<platform::RecordingUi> ui = std::make_shared<platform::RecordingUi>();
-  std::shared_ptr<platform::Ui> previousUi;
+  platform::ScopedUi uiScope{ui};
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
   std::shared_ptr<FakeDrawing> drawing = FakeDrawing::Make();
   automation::Registration host;

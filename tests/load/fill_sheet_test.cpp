@@ -8,10 +8,10 @@
 #include "automation/dispatch.h"
 #include "drawing/application.h"
 #include "export/progress.h"
-#include "fake_drawing.h"
 #include "load/fill_sheet.h"
 #include "platform/ui_recording.h"
 #include "spreadsheet/objects/application.h"
+#include "support/fake_drawing.h"
 #include "support/recording_object.h"
 
 namespace tabulo::load {
@@ -21,16 +21,13 @@ using automation::Dispatch;
 using automation::MakePoint;
 using automation::ObjectPtr;
 using automation::Variant;
-using load::testing::FakeTableData;
+using tabulo::testing::FakeTableData;
 using ::testing::ElementsAre;
 
 constexpr const char* kLoadFailed = "ErrorBox: Error occured when loading Tabulo table.";
 
 class FillSheetTest : public ::testing::Test {
  protected:
-  FillSheetTest() { previousUi = platform::SetCurrentUi(ui); }
-  ~FillSheetTest() override { platform::SetCurrentUi(previousUi); }
-
   Dispatch Document() const { return Dispatch(ObjectPtr(acad)).get("activedocument"); }
   Dispatch Sheet() const { return Dispatch(ObjectPtr(excel)).get("activesheet"); }
   Dispatch Cell(std::int32_t r, std::int32_t c) const {
@@ -56,7 +53,7 @@ class FillSheetTest : public ::testing::Test {
   }
 
   std::shared_ptr<platform::RecordingUi> ui = std::make_shared<platform::RecordingUi>();
-  std::shared_ptr<platform::Ui> previousUi;
+  platform::ScopedUi uiScope{ui};
   std::shared_ptr<drawing::Application> acad = drawing::MakeApplication();
   automation::Registration running = automation::RegisterActiveObject("AutoCAD.Application", acad);
   std::shared_ptr<spreadsheet::Application> excel =

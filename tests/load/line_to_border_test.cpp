@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "automation/error.h"
-#include "fake_entities.h"
+#include "support/fake_entities.h"
 
 namespace tabulo::load {
 namespace {
 
 using automation::Point3;
-using load::testing::FakeLine;
-using load::testing::SinkObject;
-using load::testing::Writes;
 using tabulo::testing::CallLog;
+using tabulo::testing::FakeLine;
 using tabulo::testing::RecordingObject;
+using tabulo::testing::SinkObject;
+using tabulo::testing::Writes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

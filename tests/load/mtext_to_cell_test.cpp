@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "automation/error.h"
-#include "fake_entities.h"
+#include "support/fake_entities.h"
 
 namespace tabulo::load {
 namespace {
 
-using load::testing::FakeMText;
-using load::testing::SinkObject;
-using load::testing::Writes;
 using tabulo::testing::CallLog;
+using tabulo::testing::FakeMText;
 using tabulo::testing::RecordingObject;
+using tabulo::testing::SinkObject;
+using tabulo::testing::Writes;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;

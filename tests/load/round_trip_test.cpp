@@ -143,10 +143,8 @@ SheetPicture Expected(SheetPicture picture, const Settings& settings,
 class RoundTripTest : public ::testing::TestWithParam<Settings> {
  protected:
   RoundTripTest() {
-    previousUi = platform::SetCurrentUi(ui);
     host::WriteExportSettings({GetParam().colorByLayer, 2.5, GetParam().fontByLayer});
   }
-  ~RoundTripTest() override { platform::SetCurrentUi(previousUi); }
 
   Dispatch SourceSheet() const { return Dispatch(ObjectPtr(source)).get("activesheet"); }
   Dispatch TargetSheet() const { return Dispatch(ObjectPtr(target)).get("activesheet"); }
@@ -180,7 +178,7 @@ class RoundTripTest : public ::testing::TestWithParam<Settings> {
 
   platform::ScopedRegistry registry{std::make_shared<platform::MemoryRegistry>()};
   std::shared_ptr<platform::RecordingUi> ui = std::make_shared<platform::RecordingUi>();
-  std::shared_ptr<platform::Ui> previousUi;
+  platform::ScopedUi uiScope{ui};
   std::shared_ptr<drawing::Application> acad = drawing::MakeApplication();
   automation::Registration running = automation::RegisterActiveObject("AutoCAD.Application", acad);
   std::shared_ptr<spreadsheet::Application> source =

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include "support/temp_folder.h"
 
 namespace tabulo::platform {
 namespace {
@@ -19,15 +19,6 @@ constexpr std::string_view kKey = "Software\\Kestrova\\VelmoraTabulo";
 
 class FileRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("tabulo-reg-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir);
-    file = dir / "sub" / "settings.reg";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string Contents() const {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -39,8 +30,8 @@ class FileRegistryTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  fs::path dir;
-  fs::path file;
+  tabulo::testing::TempFolder dir;
+  fs::path file = dir / "sub" / "settings.reg";
 };
 
 TEST_F(FileRegistryTest, OpenCreatesFolderFileAndKey) {

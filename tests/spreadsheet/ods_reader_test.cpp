@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
-#include "fixture_dir.h"
+#include "fixture_tools.h"
 #include "workbook_dump.h"
 
 namespace tabulo::spreadsheet {
@@ -22,17 +23,13 @@ const fs::path kLibreOfficeFixture =
 class OdsReader : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new testing::TempDir("ods-fixtures");
+    dir_.emplace("ods-fixtures");
     testing::RunFixtureScript("make_ods_handmade.py", {dir_->path().string()});
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
+  static void TearDownTestSuite() { dir_.reset(); }
   static fs::path Fixture(const std::string& name) { return *dir_ / name; }
-  static testing::TempDir* dir_;
+  static inline std::optional<testing::TempFolder> dir_;
 };
-testing::TempDir* OdsReader::dir_ = nullptr;
 
 void ExpectCells(const Workbook& book, std::size_t sheet,
                  const std::vector<std::pair<std::string, std::string>>& expected) {
@@ -166,7 +163,7 @@ TEST_F(OdsReader, HandWrittenDocument) {
 }
 
 TEST_F(OdsReader, DamagedAndForeignFilesGiveClearErrors) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   std::ifstream in(kLibreOfficeFixture, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto write = [&](const std::string& name, const std::string& bytes) {

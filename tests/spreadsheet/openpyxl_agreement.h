@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "python_tool.h"
+#include "fixture_tools.h"
 #include "workbook_dump.h"
 
 namespace tabulo::spreadsheet::testing {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "spreadsheet/files/xls_reader.h"
+#include "support/corpus.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet {
@@ -58,6 +59,17 @@ const std::filesystem::path& Fixture(const char* name) {
   return path;
 }
 
+constexpr const char* kExcel95 =
+    "it is in the Excel 5.0/95 format (BIFF5/BIFF7), which is not supported";
+
+// ReadXls refuses `path` with a message that names it and gives `reason`.
+void ExpectRefused(const std::filesystem::path& path, const std::string& reason) {
+  const std::string message = OpenError(path);
+  EXPECT_EQ(message.rfind("Cannot open workbook '" + path.string() + "': ", 0), 0u) << message;
+  EXPECT_NE(message.find(reason), std::string::npos) << message;
+  EXPECT_EQ(message.back(), '.') << message;
+}
+
 TEST(XlsReader, FactsXlrdDoesNotReport) {
   const Workbook layout = ReadXls(Fixture("layout.xls"));
   ASSERT_EQ(layout.sheets.size(), 3u);
@@ -85,7 +97,7 @@ TEST(XlsReader, FactsXlrdDoesNotReport) {
 }
 
 TEST(XlsReader, FileNamesDoNotMatter) {
-  TempDir dir;
+  TempFolder dir;
   for (const char* name : {"copy.xlsx", "copy", "copy.XLS"}) {
     std::filesystem::copy_file(Fixture("formats.xls"), dir.path() / name);
     EXPECT_EQ(ReadXls(dir.path() / name).sheets.size(), 4u) << name;
@@ -93,7 +105,7 @@ TEST(XlsReader, FileNamesDoNotMatter) {
 }
 
 TEST(XlsReader, FilesThatAreNoReadableWorkbookSayWhy) {
-  TempDir dir;
+  TempFolder dir;
   const auto& d = dir.path();
   WriteBytes(d / "empty.xls", {});
   WriteBytes(d / "text.xls", {'h', 'e', 'l', 'l', 'o', '\n'});
@@ -102,6 +114,10 @@ TEST(XlsReader, FilesThatAreNoReadableWorkbookSayWhy) {
   WriteCompoundFile(d / "encrypted.xls",
                     {{"EncryptionInfo", {4, 0, 4, 0}}, {"EncryptedPackage", {0, 0, 0, 0}}});
   WriteCompoundFile(d / "garbage.xls", {{"Workbook", std::vector<std::uint8_t>(600, 0x41)}});
+  std::vector<std::uint8_t> biff5 = BofRecord(kGlobalsBof, 0x0500);
+  const auto eof = EofRecord();
+  biff5.insert(biff5.end(), eof.begin(), eof.end());
+  WriteCompoundFile(d / "excel95.xls", {{"Book", biff5}});
   WriteCompoundFile(
       d / "lower.xls",
       {{"workbook",
@@ -119,17 +135,16 @@ TEST(XlsReader, FilesThatAreNoReadableWorkbookSayWhy) {
       {d / "encrypted.xls", "it is an encrypted workbook (protected with a password to open)"},
       {d / "garbage.xls",
        "it is not an Excel workbook (its workbook stream does not start with a BOF"},
-      {kCorpus / "phpss_30templatebiff5_invoice_BIFF5.xls",
-       "it is in the Excel 5.0/95 format (BIFF5/BIFF7), which is not supported"},
+      {d / "excel95.xls", kExcel95},
   };
-  for (const auto& c : cases) {
-    const std::string message = OpenError(c.path);
-    EXPECT_EQ(message.rfind("Cannot open workbook '" + c.path.string() + "': ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-    EXPECT_EQ(message.back(), '.') << message;
-  }
+  for (const auto& c : cases) ExpectRefused(c.path, c.reason);
   // A workbook stream named in another case is still the workbook.
   EXPECT_EQ(ReadXls(d / "lower.xls").sheets.at(0).name, "Only");
+}
+
+TEST(XlsReader, RealExcel95WorkbookIsRefusedByName) {
+  TABULO_SKIP_WITHOUT_CORPUS();
+  ExpectRefused(tabulo::testing::CorpusFile("phpss_30templatebiff5_invoice_BIFF5.xls"), kExcel95);
 }
 
 // Damaged copies either read or fail with a FileError naming the file; none crashes.
@@ -137,7 +152,7 @@ void ExpectDamageHandled(const std::filesystem::path& original) {
   SCOPED_TRACE(original.string());
   const auto bytes = ReadBytes(original);
   ASSERT_GT(bytes.size(), 4096u);
-  TempDir dir;
+  TempFolder dir;
   const auto copy = dir.path() / "damaged.xls";
   std::size_t failures = 0, reads = 0;
   auto attempt = [&](const std::vector<std::uint8_t>& damaged, const std::string& what) {
@@ -173,7 +188,11 @@ void ExpectDamageHandled(const std::filesystem::path& original) {
 
 TEST(XlsReader, DamagedCopiesNeverCrash) {
   ExpectDamageHandled(Fixture("formats.xls"));
-  ExpectDamageHandled(kCorpus / "xlrd_xf_class_diag_align_fontcolours.xls");
+}
+
+TEST(XlsReader, DamagedCopiesOfARealWorkbookNeverCrash) {
+  TABULO_SKIP_WITHOUT_CORPUS();
+  ExpectDamageHandled(tabulo::testing::CorpusFile("xlrd_xf_class_diag_align_fontcolours.xls"));
 }
 
 }  // namespace

@@ -1,74 +1,25 @@
 #pragma once
-// Helpers shared by the .xls reader tests: temporary folders, running the Python
-// fixture tools, and building BIFF8 records by hand.
-#include <array>
+// Helpers shared by the .xls reader tests: the xlwt fixtures, the Python fixture
+// tools, and building BIFF8 records by hand.
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <random>
-#include <stdexcept>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/run_python.h"
+#include "support/temp_folder.h"
+
 namespace tabulo::spreadsheet::xls_test {
 
-inline const std::filesystem::path kFixtureTools =
-    std::filesystem::path(TABULO_SOURCE_DIR) / "tests/spreadsheet/fixtures/xls";
-inline const std::filesystem::path kCorpus = TABULO_CORPUS_DIR;
-inline constexpr const char* kPython = "/usr/bin/python3";
+using tabulo::testing::TempFolder;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tabulo-xls-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs a command through the shell; its standard output, or throws on failure.
-inline std::string RunCommand(const std::string& command) {
-  struct Closer {
-    void operator()(FILE* f) const { pclose(f); }
-  };
-  FILE* raw = popen(command.c_str(), "r");
-  if (raw == nullptr) throw std::runtime_error("cannot run: " + command);
-  std::unique_ptr<FILE, Closer> pipe(raw);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-    output.append(buffer.data(), got);
-  const int status = pclose(pipe.release());
-  if (status != 0)
-    throw std::runtime_error("command failed (" + std::to_string(status) + "): " + command);
-  return output;
-}
-
-// Runs one of the fixture tools with /usr/bin/python3.
+// Runs one of the fixture tools under fixtures/xls with /usr/bin/python3.
 inline std::string RunPythonTool(const std::string& script, const std::string& argument) {
-  return RunCommand(std::string(kPython) + " " + ShellQuoted((kFixtureTools / script).string()) +
-                    " " + ShellQuoted(argument));
+  return tabulo::testing::RunPython(
+      tabulo::testing::SourceDir() / "tests/spreadsheet/fixtures/xls" / script, {argument});
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -84,7 +35,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 
 // The xlwt fixtures, written once per test program into a temporary folder.
 inline const std::filesystem::path& XlwtFixtures() {
-  static TempDir dir;
+  static TempFolder dir("xlwt-fixtures");
   static const bool made = (RunPythonTool("make_fixtures.py", dir.path().string()), true);
   (void)made;
   return dir.path();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "spreadsheet/files/xls_reader.h"
+#include "support/corpus.h"
 #include "xls_test_support.h"
 
 namespace tabulo::spreadsheet {
@@ -227,17 +228,23 @@ TEST(XlsXlrdAgreement, XlwtFixtures) {
     ExpectAgreement(XlwtFixtures() / name);
 }
 
-TEST(XlsXlrdAgreement, CorpusWorkbooks) {
-  std::size_t checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-    const auto& path = entry.path();
-    if (path.extension() != ".xls" || path.filename().string().find("BIFF5") != std::string::npos)
-      continue;
-    ExpectAgreement(path);
-    ++checked;
-  }
-  EXPECT_GE(checked, 8u) << "corpus workbooks missing from " << kCorpus;
+// Every BIFF8 workbook of the corpus (its BIFF5 one is refused by design).
+class XlsCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(XlsCorpus, AgreesWithXlrd) {
+  TABULO_SKIP_WITHOUT_CORPUS();
+  ExpectAgreement(tabulo::testing::CorpusFile(GetParam()));
 }
+
+std::vector<std::string> CorpusBiff8Workbooks() {
+  std::vector<std::string> names = tabulo::testing::CorpusFiles(".xls");
+  std::erase_if(names,
+                [](const std::string& name) { return name.find("BIFF5") != std::string::npos; });
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, XlsCorpus, ::testing::ValuesIn(CorpusBiff8Workbooks()),
+                         tabulo::testing::CorpusTestName);
 
 }  // namespace
 }  // namespace tabulo::spreadsheet

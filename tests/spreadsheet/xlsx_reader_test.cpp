@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
-#include "fixture_dir.h"
+#include "fixture_tools.h"
 #include "openpyxl_agreement.h"
 
 namespace tabulo::spreadsheet {
@@ -19,17 +20,13 @@ namespace fs = std::filesystem;
 class XlsxReader : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new testing::TempDir("xlsx-fixtures");
+    dir_.emplace("xlsx-fixtures");
     testing::RunFixtureScript("make_xlsx_fixtures.py", {dir_->path().string()});
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
+  static void TearDownTestSuite() { dir_.reset(); }
   static fs::path Fixture(const std::string& name) { return *dir_ / name; }
-  static testing::TempDir* dir_;
+  static inline std::optional<testing::TempFolder> dir_;
 };
-testing::TempDir* XlsxReader::dir_ = nullptr;
 
 TEST_F(XlsxReader, FeaturesAgreeWithOpenpyxl) {
   testing::ExpectAgreesWithOpenpyxl(ReadXlsx(Fixture("features.xlsx")), Fixture("features.xlsx"));
@@ -89,7 +86,7 @@ TEST_F(XlsxReader, HandWrittenParts) {
 
 // Damaged and foreign files give a FileError naming the file, never a crash.
 TEST_F(XlsxReader, DamagedFilesGiveClearErrors) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   std::ifstream in(Fixture("features.xlsx"), std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto write = [&](const std::string& name, const std::string& bytes) {
@@ -136,7 +133,7 @@ TEST_F(XlsxReader, DamagedFilesGiveClearErrors) {
 }
 
 TEST_F(XlsxReader, BrokenPartsNameThePartAndTheReason) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   const std::string script = R"(
 import sys, zipfile
 src, dst, mode = sys.argv[1:4]
@@ -164,11 +161,8 @@ with zipfile.ZipFile(dst, 'w') as z:
   for (auto [mode, reason] : cases) {
     SCOPED_TRACE(mode);
     const fs::path file = dir / (std::string(mode) + ".xlsx");
-    const std::string command = "/usr/bin/python3 " +
-                                testing::ShellQuote((dir / "break.py").string()) + " " +
-                                testing::ShellQuote(Fixture("features.xlsx").string()) + " " +
-                                testing::ShellQuote(file.string()) + " " + mode;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_THROW(tabulo::testing::RunPython(
+        dir / "break.py", {Fixture("features.xlsx").string(), file.string(), mode}));
     try {
       ReadXlsx(file);
       ADD_FAILURE() << "no error";

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fixture_dir.h"
-#include "python_tool.h"
+#include "fixture_tools.h"
 #include "spreadsheet/files/xlsx_reader.h"
 #include "spreadsheet/model/format_interner.h"
 #include "workbook_dump.h"
@@ -19,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::TempDir;
+using testing::TempFolder;
 
 Border Line(std::int32_t style, std::int32_t weight, std::int32_t color) {
   return Border{style, weight, color};
@@ -89,7 +88,7 @@ Workbook SampleWorkbook() {
 }
 
 TEST(XlsxWriter, OpenpyxlReadsWhatWasWritten) {
-  TempDir dir;
+  TempFolder dir;
   const Workbook book = SampleWorkbook();
   WriteXlsx(book, dir / "out.xlsx");
   std::istringstream reference(
@@ -108,7 +107,7 @@ TEST(XlsxWriter, OpenpyxlReadsWhatWasWritten) {
 }
 
 TEST(XlsxWriter, OurReaderReadsBackTheSameModel) {
-  TempDir dir;
+  TempFolder dir;
   const Workbook book = SampleWorkbook();
   WriteXlsx(book, dir / "out.xlsx");
   const Workbook back = ReadXlsx(dir / "out.xlsx");
@@ -136,7 +135,7 @@ TEST(XlsxWriter, OurReaderReadsBackTheSameModel) {
 }
 
 TEST(XlsxWriter, ColumnWidthsInPixelsSurviveTheRoundTrip) {
-  TempDir dir;
+  TempFolder dir;
   Workbook book;
   Worksheet& sheet = book.sheets.emplace_back();
   sheet.name = "Widths";
@@ -146,7 +145,7 @@ TEST(XlsxWriter, ColumnWidthsInPixelsSurviveTheRoundTrip) {
 }
 
 TEST(XlsxWriter, DefaultRowHeightAndColumnWidthAreKept) {
-  TempDir dir;
+  TempFolder dir;
   Workbook book;
   Worksheet& sheet = book.sheets.emplace_back();
   sheet.name = "Defaults";
@@ -163,7 +162,7 @@ TEST(XlsxWriter, DefaultRowHeightAndColumnWidthAreKept) {
 }
 
 TEST(XlsxWriter, WritesOneSheetOrAllAndKeepsTheActiveSheet) {
-  TempDir dir;
+  TempFolder dir;
   Workbook book;
   for (const char* name : {"First", "Second", "Third"}) {
     Worksheet& sheet = book.sheets.emplace_back();
@@ -185,7 +184,7 @@ TEST(XlsxWriter, WritesOneSheetOrAllAndKeepsTheActiveSheet) {
 }
 
 TEST(XlsxWriter, FailureLeavesTheExistingFileAndNoTemporaryFile) {
-  TempDir dir;
+  TempFolder dir;
   const fs::path target = dir / "keep.xlsx";
   std::ofstream(target) << "previous content";
   Workbook book;
@@ -205,7 +204,7 @@ TEST(XlsxWriter, FailureLeavesTheExistingFileAndNoTemporaryFile) {
 }
 
 TEST(XlsxWriter, UnwritableTargetNamesTheFile) {
-  TempDir dir;
+  TempFolder dir;
   Workbook book;
   book.sheets.emplace_back().name = "Sheet1";
   const fs::path target = dir / "missing-folder" / "out.xlsx";
@@ -219,13 +218,13 @@ TEST(XlsxWriter, UnwritableTargetNamesTheFile) {
 
 TEST(XlsxWriter, LibreOfficeOpensTheFile) {
   if (!fs::exists("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-  TempDir dir;
+  TempFolder dir;
   WriteXlsx(SampleWorkbook(), dir / "out.xlsx");
   const std::string command =
       "cd " + testing::ShellQuote(dir.path().string()) +
       " && HOME=" + testing::ShellQuote(dir.path().string()) +
       " /usr/bin/soffice --headless --convert-to csv out.xlsx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(tabulo::testing::RunCommand(command).status, 0);
   std::ifstream csv(dir / "out.csv");
   std::string first;
   std::getline(csv, first);

@@ -8,7 +8,7 @@
 #include "automation/object.h"
 #include "support/recording_object.h"
 
-namespace tabulo::load::testing {
+namespace tabulo::testing {
 
 // Accepts every member: a read returns another such object, a write succeeds.
 class SinkObject : public automation::Object {
@@ -74,11 +74,11 @@ struct FakeMText : automation::Object {
 };
 
 // The writes the load made through `log`, one "target = value" line each.
-inline std::vector<std::string> Writes(const tabulo::testing::CallLog& log) {
+inline std::vector<std::string> Writes(const CallLog& log) {
   std::vector<std::string> out;
   for (const auto& call : log.calls())
     if (call.isPut()) out.push_back(call.target() + " = " + call.renderedArgs.back());
   return out;
 }
 
-}  // namespace tabulo::load::testing
+}  // namespace tabulo::testing

@@ -10,7 +10,7 @@
 #include "automation/error.h"
 #include "automation/object.h"
 
-namespace tabulo::load::testing {
+namespace tabulo::testing {
 
 // Table data as the export writes it (record layout of the table data).
 struct FakeTableData {
@@ -139,4 +139,4 @@ struct FakeDrawing : automation::Object {
   }
 };
 
-}  // namespace tabulo::load::testing
+}  // namespace tabulo::testing
