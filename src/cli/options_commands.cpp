@@ -28,9 +28,9 @@ bool ParseChoice(const std::string& text, const std::string& option) {
 }
 
 void PrintSettings(const host::TfrmOptions& form) {
-  std::printf("Color Mapping: %s\n", Choice(form.RadioButton1.Checked));
-  std::printf("Scale: 12 Point = %s ACAD Unit\n", form.Edit1.Text.c_str());
-  std::printf("Font: %s\n", Choice(form.RadioButton3.Checked));
+  std::printf("Color Mapping: %s\n", Choice(form.ColorByLayer()));
+  std::printf("Scale: 12 Point = %s ACAD Unit\n", form.ScaleText().c_str());
+  std::printf("Font: %s\n", Choice(form.FontByLayer()));
 }
 
 }  // namespace
@@ -59,9 +59,9 @@ int RunOptions(const std::vector<std::string>& args) {
   session.ui().SetModalScript([&](platform::ModalDriver& dialog) {
     auto& f = dialog.as<host::TfrmOptions>();
     if (!change) return;
-    if (colorByLayer) f.Check(*colorByLayer ? f.RadioButton1 : f.RadioButton2);
-    if (fontByLayer) f.Check(*fontByLayer ? f.RadioButton3 : f.RadioButton4);
-    if (scale) f.Edit1.Text = *scale;
+    if (colorByLayer) f.SetColorByLayer(*colorByLayer);
+    if (fontByLayer) f.SetFontByLayer(*fontByLayer);
+    if (scale) f.ScaleText() = *scale;
     saved = dialog.Close(platform::ModalResult::Ok);
   });
   session.ui().ShowModal(form);

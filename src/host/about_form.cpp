@@ -16,7 +16,7 @@ const TFormLayout TfrmAbout::kLayout = {
 
 const std::array<TControlLayout, 4> TfrmAbout::kControls = {{
     {.Name = "Image2",
-     .Kind = "picture",
+     .Kind = ControlKind::Picture,
      .Parent = "frmAbout",
      .Left = 11,
      .Top = 11,
@@ -24,7 +24,7 @@ const std::array<TControlLayout, 4> TfrmAbout::kControls = {{
      .Height = kPictureHeight,
      .Caption = kPictureFile},
     {.Name = "Label1",
-     .Kind = "label",
+     .Kind = ControlKind::Label,
      .Parent = "frmAbout",
      .Left = 189,
      .Top = 18,
@@ -33,13 +33,13 @@ const std::array<TControlLayout, 4> TfrmAbout::kControls = {{
      .FontHeight = 29,
      .Bold = true},
     {.Name = "Label2",
-     .Kind = "label",
+     .Kind = ControlKind::Label,
      .Parent = "frmAbout",
      .Left = 190,
      .Top = 61,
      .Caption = "Version 1.0"},
     {.Name = "Button1",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "frmAbout",
      .Left = 301,
      .Top = 195,
@@ -55,11 +55,11 @@ void TfrmAbout::FormKeyDown(int& key) {
 }
 
 std::string_view TfrmAbout::Title() {
-  return kControls[1].Caption;
+  return ControlNamed(kControls, "Label1").Caption;
 }
 
 std::string_view TfrmAbout::Version() {
-  return kControls[2].Caption;
+  return ControlNamed(kControls, "Label2").Caption;
 }
 
 }  // namespace tabulo::host

@@ -24,16 +24,19 @@ const TFormLayout TfrmOptions::kLayout = {
 
 const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
     {.Name = "PageControl1",
-     .Kind = "page control",
+     .Kind = ControlKind::PageControl,
      .Parent = "frmOptions",
      .Left = 8,
      .Top = 8,
      .Width = 321,
      .Height = 113,
      .TabOrder = 0},
-    {.Name = "TabSheet1", .Kind = "page", .Parent = "PageControl1", .Caption = "Color Mapping"},
+    {.Name = "TabSheet1",
+     .Kind = ControlKind::Page,
+     .Parent = "PageControl1",
+     .Caption = "Color Mapping"},
     {.Name = "RadioButton1",
-     .Kind = "radio button",
+     .Kind = ControlKind::RadioButton,
      .Parent = "TabSheet1",
      .Left = 24,
      .Top = 16,
@@ -42,7 +45,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "By Layer",
      .TabOrder = 0},
     {.Name = "RadioButton2",
-     .Kind = "radio button",
+     .Kind = ControlKind::RadioButton,
      .Parent = "TabSheet1",
      .Left = 24,
      .Top = 48,
@@ -51,7 +54,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "By XLS File",
      .TabOrder = 1},
     {.Name = "Button1",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "TabSheet1",
      .Left = 224,
      .Top = 40,
@@ -59,21 +62,21 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Height = 25,
      .Caption = "Help",
      .TabOrder = 2},
-    {.Name = "TabSheet2", .Kind = "page", .Parent = "PageControl1", .Caption = "Scale"},
+    {.Name = "TabSheet2", .Kind = ControlKind::Page, .Parent = "PageControl1", .Caption = "Scale"},
     {.Name = "Label1",
-     .Kind = "label",
+     .Kind = ControlKind::Label,
      .Parent = "TabSheet2",
      .Left = 16,
      .Top = 24,
      .Caption = "Block Scale:"},
     {.Name = "Label2",
-     .Kind = "label",
+     .Kind = ControlKind::Label,
      .Parent = "TabSheet2",
      .Left = 16,
      .Top = 48,
      .Caption = "12 Point ="},
     {.Name = "Edit1",
-     .Kind = "edit",
+     .Kind = ControlKind::Edit,
      .Parent = "TabSheet2",
      .Left = 71,
      .Top = 45,
@@ -82,13 +85,13 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "2.5",
      .TabOrder = 1},
     {.Name = "Label3",
-     .Kind = "label",
+     .Kind = ControlKind::Label,
      .Parent = "TabSheet2",
      .Left = 128,
      .Top = 48,
      .Caption = "ACAD Unit"},
     {.Name = "Button3",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "TabSheet2",
      .Left = 224,
      .Top = 40,
@@ -97,12 +100,12 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "Help",
      .TabOrder = 0},
     {.Name = "TabSheet3",
-     .Kind = "page",
+     .Kind = ControlKind::Page,
      .Parent = "PageControl1",
      .Caption = "Font",
      .TabHidden = true},
     {.Name = "RadioButton3",
-     .Kind = "radio button",
+     .Kind = ControlKind::RadioButton,
      .Parent = "TabSheet3",
      .Left = 24,
      .Top = 16,
@@ -111,7 +114,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "By Layer",
      .TabOrder = 0},
     {.Name = "RadioButton4",
-     .Kind = "radio button",
+     .Kind = ControlKind::RadioButton,
      .Parent = "TabSheet3",
      .Left = 24,
      .Top = 48,
@@ -120,7 +123,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "By XLS File",
      .TabOrder = 1},
     {.Name = "Button5",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "TabSheet3",
      .Left = 224,
      .Top = 40,
@@ -129,7 +132,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .Caption = "Help",
      .TabOrder = 2},
     {.Name = "Button2",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "frmOptions",
      .Left = 148,
      .Top = 128,
@@ -139,7 +142,7 @@ const std::array<TControlLayout, 17> TfrmOptions::kControls = {{
      .TabOrder = 1,
      .Result = ModalResult::Ok},
     {.Name = "Button4",
-     .Kind = "button",
+     .Kind = ControlKind::Button,
      .Parent = "frmOptions",
      .Left = 236,
      .Top = 128,
@@ -159,40 +162,34 @@ TfrmOptions::TfrmOptions() : Edit1{"2.5"} {
 void TfrmOptions::FormShow() {
   SettingsKey key(kSettingsKeyRooted);
   try {
-    bool byLayer = key.ReadBool(kColorMappingValue);
-    RadioButton1.Checked = byLayer;
-    RadioButton2.Checked = !byLayer;
+    SetColorByLayer(key.ReadBool(kColorMappingValue));
   } catch (const std::exception&) {
-    RadioButton1.Checked = true;
-    RadioButton2.Checked = false;
+    SetColorByLayer(true);
   }
   try {
-    Edit1.Text =
+    ScaleText() =
         FormatFloatGeneral(key.ReadNumber(kOutputScaleValue), CurrentUi().DecimalSeparator());
   } catch (const std::exception&) {
-    Edit1.Text = "2.5";  // whatever the regional settings
+    ScaleText() = "2.5";  // whatever the regional settings
   }
   try {
-    bool byLayer = key.ReadBool(kFontValue);
-    RadioButton3.Checked = byLayer;
-    RadioButton4.Checked = !byLayer;
+    SetFontByLayer(key.ReadBool(kFontValue));
   } catch (const std::exception&) {
-    RadioButton3.Checked = true;
-    RadioButton4.Checked = false;
+    SetFontByLayer(true);
   }
   ActivePage = 0;
 }
 
 bool TfrmOptions::FormClose(ModalResult result) {
   if (result != ModalResult::Ok) return true;
-  const std::string_view trimmed = TrimText(Edit1.Text);
+  const std::string_view trimmed = TrimText(ScaleText());
   const auto scale = ParseFloatText(trimmed, CurrentUi().DecimalSeparator());
   if (!scale) {
     CurrentUi().ErrorBox(InvalidScaleText(trimmed));
     return false;
   }
   try {
-    WriteExportSettings({RadioButton1.Checked, *scale, RadioButton3.Checked});
+    WriteExportSettings({ColorByLayer(), *scale, FontByLayer()});
   } catch (const SettingsError& error) {
     // Closing as if saved would tell the user a lie: say what failed and stay open,
     // so the user can retry or cancel. Values written before the failure stay.

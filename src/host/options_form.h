@@ -52,14 +52,24 @@ class TfrmOptions : public platform::ModalForm {
   // Checks `button` and clears the other button of its page, as a radio group does.
   void Check(TRadioButton& button);
 
+  // The choices by what they mean, for callers; the members below are the
+  // controls under their designer names, as the layout table and the views name them.
+  bool ColorByLayer() const { return RadioButton1.Checked; }
+  void SetColorByLayer(bool byLayer) { Check(byLayer ? RadioButton1 : RadioButton2); }
+  bool FontByLayer() const { return RadioButton3.Checked; }
+  void SetFontByLayer(bool byLayer) { Check(byLayer ? RadioButton3 : RadioButton4); }
+  // The scale as typed: 12 Point = ScaleText() ACAD Unit.
+  std::string& ScaleText() { return Edit1.Text; }
+  const std::string& ScaleText() const { return Edit1.Text; }
+
   // The "is not a valid real value." message for the trimmed scale text.
   static std::string InvalidScaleText(std::string_view trimmed);
 
-  TRadioButton RadioButton1;  // "Color Mapping": By Layer
+  TRadioButton RadioButton1;  // "Color Mapping": By Layer (ColorByLayer)
   TRadioButton RadioButton2;  // "Color Mapping": By XLS File
-  TRadioButton RadioButton3;  // "Font": By Layer
+  TRadioButton RadioButton3;  // "Font": By Layer (FontByLayer)
   TRadioButton RadioButton4;  // "Font": By XLS File
-  TEdit Edit1;                // "Scale": 12 Point = ... ACAD Unit
+  TEdit Edit1;                // "Scale": 12 Point = ... ACAD Unit (ScaleText)
   int ActivePage = 0;         // 0 "Color Mapping", 1 "Scale", 2 "Font"
 
   TfrmOptions();

@@ -6,6 +6,9 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <span>
 #include <sstream>
 
 #include "host/about_form.h"
@@ -80,7 +83,7 @@ TEST_F(OptionsTest, EmptyKeyShowsDefaultsAndOkSavesThem) {
     EXPECT_FALSE(f.RadioButton2.Checked);
     EXPECT_TRUE(f.RadioButton3.Checked);
     EXPECT_FALSE(f.RadioButton4.Checked);
-    EXPECT_EQ(f.Edit1.Text, "2.5");
+    EXPECT_EQ(f.ScaleText(), "2.5");
     EXPECT_EQ(f.ActivePage, 0);
     EXPECT_TRUE(d.Close(ModalResult::Ok));
   });
@@ -90,19 +93,19 @@ TEST_F(OptionsTest, EmptyKeyShowsDefaultsAndOkSavesThem) {
 
 TEST_F(OptionsTest, TrimmedScaleIsSavedAndShownNextTime) {
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    f.Check(f.RadioButton2);
-    f.Check(f.RadioButton4);
-    EXPECT_FALSE(f.RadioButton1.Checked);
-    f.Edit1.Text = " \t4.75 \r\n";
+    f.SetColorByLayer(false);
+    f.SetFontByLayer(false);
+    EXPECT_FALSE(f.ColorByLayer());
+    f.ScaleText() = " \t4.75 \r\n";
     EXPECT_TRUE(d.Close(ModalResult::Ok));
   });
   ExpectStored(RegistryValue::Dword(0), Double(4.75), RegistryValue::Dword(0));
   EXPECT_EQ(ReadExportSettings().OutputScale, 4.75);
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    EXPECT_EQ(f.Edit1.Text, "4.75");
-    EXPECT_TRUE(f.RadioButton2.Checked);
-    EXPECT_FALSE(f.RadioButton1.Checked);
-    EXPECT_TRUE(f.RadioButton4.Checked);
+    EXPECT_EQ(f.ScaleText(), "4.75");
+    EXPECT_FALSE(f.ColorByLayer());
+    EXPECT_TRUE(f.RadioButton2.Checked);  // shown as "By XLS File"
+    EXPECT_FALSE(f.FontByLayer());
     d.Close(ModalResult::Cancel);
   });
 }
@@ -111,12 +114,12 @@ TEST_F(OptionsTest, InvalidScaleKeepsTheDialogOpenAndCancelChangesNothing) {
   Store(kColorMappingValue, RegistryValue::Dword(0));
   Store(kOutputScaleValue, Double(3));
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    f.Check(f.RadioButton1);
-    f.Edit1.Text = " 3,5 ";
+    f.SetColorByLayer(true);
+    f.ScaleText() = " 3,5 ";
     EXPECT_FALSE(d.Close(ModalResult::Ok));
     EXPECT_EQ(f.modalResult, ModalResult::None);
-    EXPECT_TRUE(f.RadioButton1.Checked);  // the user's choices are still there
-    EXPECT_EQ(f.Edit1.Text, " 3,5 ");
+    EXPECT_TRUE(f.ColorByLayer());  // the user's choices are still there
+    EXPECT_EQ(f.ScaleText(), " 3,5 ");
     EXPECT_TRUE(d.Close(ModalResult::Cancel));
   });
   EXPECT_THAT(ui->entries(),
@@ -141,7 +144,7 @@ TEST_F(OptionsTest, InvalidScaleTexts) {
     SCOPED_TRACE(c.text);
     ui->Clear();
     RunDialog([&](ModalDriver& d, TfrmOptions& f) {
-      f.Edit1.Text = c.text;
+      f.ScaleText() = c.text;
       EXPECT_FALSE(d.Close(ModalResult::Ok));
     });
     EXPECT_EQ(ui->entries().at(1), std::string("ErrorBox: ") + c.message);
@@ -153,7 +156,7 @@ TEST_F(OptionsTest, NoRangeCheck) {
   for (const char* text : {"0", "-3", "1e-400", "5.", ".", "2e"}) {
     SCOPED_TRACE(text);
     RunDialog([&](ModalDriver& d, TfrmOptions& f) {
-      f.Edit1.Text = text;
+      f.ScaleText() = text;
       EXPECT_TRUE(d.Close(ModalResult::Ok));
     });
   }
@@ -163,7 +166,7 @@ TEST_F(OptionsTest, NoRangeCheck) {
 TEST_F(OptionsTest, TextScaleIsShownAsDefaultAndReplacedByEightBytes) {
   Store(kOutputScaleValue, RegistryValue::Text("7"));
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    EXPECT_EQ(f.Edit1.Text, "2.5");
+    EXPECT_EQ(f.ScaleText(), "2.5");
     d.Close(ModalResult::Ok);
   });
   EXPECT_EQ(Stored(kOutputScaleValue), Double(2.5));
@@ -173,9 +176,9 @@ TEST_F(OptionsTest, TextScaleIsShownAsDefaultAndReplacedByEightBytes) {
 TEST_F(OptionsTest, CommaSeparator) {
   ui->SetDecimalSeparator(',');
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    EXPECT_EQ(f.Edit1.Text, "2.5");  // the default text, whatever the separator
+    EXPECT_EQ(f.ScaleText(), "2.5");  // the default text, whatever the separator
     EXPECT_FALSE(d.Close(ModalResult::Ok));
-    f.Edit1.Text = "2,5";
+    f.ScaleText() = "2,5";
     EXPECT_TRUE(d.Close(ModalResult::Ok));
   });
   EXPECT_THAT(ui->EntriesStartingWith("ErrorBox"),
@@ -183,14 +186,14 @@ TEST_F(OptionsTest, CommaSeparator) {
   EXPECT_EQ(Stored(kOutputScaleValue), Double(2.5));
   Store(kOutputScaleValue, Double(4.75));
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    EXPECT_EQ(f.Edit1.Text, "4,75");
+    EXPECT_EQ(f.ScaleText(), "4,75");
     d.Close(ModalResult::Cancel);
   });
 }
 
 TEST_F(OptionsTest, EscClosesAsCancelAndSavesNothing) {
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    f.Check(f.RadioButton2);
+    f.SetColorByLayer(false);
     int other = 'A';
     f.FormKeyDown(other);
     EXPECT_EQ(other, 'A');
@@ -222,8 +225,8 @@ TEST_F(OptionsTest, EveryHelpButtonOpensTheOptionsTopic) {
 TEST_F(OptionsTest, FailedSaveIsReportedAndTheDialogStaysOpen) {
   registry->FailWritesOf(kOutputScaleValue, "Access is denied.");
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    f.Check(f.RadioButton2);
-    f.Edit1.Text = "4";
+    f.SetColorByLayer(false);
+    f.ScaleText() = "4";
     EXPECT_FALSE(d.Close(ModalResult::Ok));
     EXPECT_TRUE(d.Close(ModalResult::Cancel));
   });
@@ -237,7 +240,7 @@ TEST_F(OptionsTest, KeyThatCannotBeOpenedShowsDefaultsAndReportsTheSave) {
   Store(kColorMappingValue, RegistryValue::Dword(0));
   registry->SetOpenFails(true);
   RunDialog([](ModalDriver& d, TfrmOptions& f) {
-    EXPECT_TRUE(f.RadioButton1.Checked);
+    EXPECT_TRUE(f.ColorByLayer());
     EXPECT_FALSE(d.Close(ModalResult::Ok));
   });
   EXPECT_THAT(ui->EntriesStartingWith("ErrorBox"),
@@ -310,7 +313,7 @@ TEST(OptionsOnFileHive, SavesIntoTheFileAndReportsAMalformedOne) {
   };
 
   ui->QueueModal([](ModalDriver& d) {
-    d.as<TfrmOptions>().Edit1.Text = "4.75";
+    d.as<TfrmOptions>().ScaleText() = "4.75";
     EXPECT_TRUE(d.Close(ModalResult::Ok));
   });
   Options(1);
@@ -323,7 +326,7 @@ TEST(OptionsOnFileHive, SavesIntoTheFileAndReportsAMalformedOne) {
   const std::string broken = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n\"x\"=dword:\n";
   std::ofstream(file, std::ios::binary) << broken;
   ui->QueueModal([](ModalDriver& d) {
-    EXPECT_EQ(d.as<TfrmOptions>().Edit1.Text, "2.5");
+    EXPECT_EQ(d.as<TfrmOptions>().ScaleText(), "2.5");
     EXPECT_FALSE(d.Close(ModalResult::Ok));
   });
   Options(1);
@@ -334,21 +337,96 @@ TEST(OptionsOnFileHive, SavesIntoTheFileAndReportsAMalformedOne) {
   EXPECT_EQ(contents(), broken);
 }
 
-TEST(OptionsLayout, ControlsAsDesigned) {
-  EXPECT_EQ(TfrmOptions::kLayout.Caption, "Options");
-  EXPECT_EQ(TfrmOptions::kLayout.ClientWidth, 336);
-  EXPECT_EQ(TfrmOptions::kLayout.ClientHeight, 160);
-  int helpButtons = 0;
-  for (const TControlLayout& control : TfrmOptions::kControls)
-    if (control.Caption == "Help") ++helpButtons;
-  EXPECT_EQ(helpButtons, 3);
-  const auto& edit = TfrmOptions::kControls[8];
-  EXPECT_EQ(edit.Name, "Edit1");
-  EXPECT_EQ(edit.Left, 71);
-  EXPECT_EQ(edit.Top, 45);
-  EXPECT_TRUE(TfrmOptions::kControls[11].TabHidden);
-  EXPECT_EQ(TfrmAbout::kControls[0].Width, 156);
-  EXPECT_EQ(TfrmAbout::kControls[0].Height, 213);
+// The layout tables checked for what every view relies on, rather than copied:
+// names unique, parents declared before their children, positioned controls
+// inside their parent, one tab order per stop of a parent, and the controls the
+// form logic and the help topic speak of where they belong.
+void ExpectConsistent(const TFormLayout& form, std::span<const TControlLayout> controls) {
+  std::set<std::string_view> declared = {form.Name};
+  std::map<std::string_view, std::set<int>> tabOrders;
+  for (const TControlLayout& control : controls) {
+    SCOPED_TRACE(control.Name);
+    EXPECT_TRUE(declared.insert(control.Name).second) << "declared twice";
+    EXPECT_TRUE(declared.count(control.Parent)) << "parent " << control.Parent << " not before";
+    if (control.TabOrder >= 0) {
+      EXPECT_TRUE(tabOrders[control.Parent].insert(control.TabOrder).second) << "tab order";
+    }
+    if (control.Kind == ControlKind::Page) continue;  // pages fill their page control
+    int width = form.ClientWidth, height = form.ClientHeight;
+    if (control.Parent != form.Name) {
+      const TControlLayout& parent = ControlNamed(controls, control.Parent);
+      const TControlLayout& box =
+          parent.Kind == ControlKind::Page ? ControlNamed(controls, parent.Parent) : parent;
+      width = box.Width;
+      height = box.Height;
+    }
+    EXPECT_GE(control.Left, 0);
+    EXPECT_GE(control.Top, 0);
+    EXPECT_LE(control.Left + control.Width, width);
+    EXPECT_LE(control.Top + control.Height, height);
+  }
+}
+
+TEST(OptionsLayout, TablesAreConsistent) {
+  ExpectConsistent(TfrmOptions::kLayout, TfrmOptions::kControls);
+  ExpectConsistent(TfrmAbout::kLayout, TfrmAbout::kControls);
+}
+
+TEST(OptionsLayout, ControlsSitWhereTheFormLogicExpectsThem) {
+  const auto& controls = TfrmOptions::kControls;
+  auto pageOf = [&](std::string_view name) {
+    return ControlNamed(controls, ControlNamed(controls, name).Parent).Caption;
+  };
+  // The choices and the scale on their pages, with the captions the console shows.
+  for (const char* name : {"RadioButton1", "RadioButton2"})
+    EXPECT_EQ(pageOf(name), "Color Mapping");
+  for (const char* name : {"RadioButton3", "RadioButton4"}) EXPECT_EQ(pageOf(name), "Font");
+  EXPECT_EQ(pageOf("Edit1"), "Scale");
+  EXPECT_EQ(ControlNamed(controls, "Edit1").Kind, ControlKind::Edit);
+  EXPECT_EQ(ControlNamed(controls, "Edit1").Caption, TfrmOptions().ScaleText());
+  for (const char* name : {"RadioButton1", "RadioButton3"})
+    EXPECT_EQ(ControlNamed(controls, name).Caption, "By Layer");
+  // Each page has its Help button, whose handler the form has.
+  for (const auto& [button, page] : {std::pair{"Button1", "Color Mapping"},
+                                     std::pair{"Button3", "Scale"}, std::pair{"Button5", "Font"}}) {
+    EXPECT_EQ(ControlNamed(controls, button).Caption, "Help");
+    EXPECT_EQ(pageOf(button), page);
+  }
+  // OK and Cancel close the dialog; only the "Font" page hides its tab.
+  EXPECT_EQ(ControlNamed(controls, "Button2").Result, ModalResult::Ok);
+  EXPECT_EQ(ControlNamed(controls, "Button4").Result, ModalResult::Cancel);
+  for (const TControlLayout& control : controls)
+    if (control.Kind == ControlKind::Page) {
+      EXPECT_EQ(control.TabHidden, control.Caption == "Font") << control.Name;
+    }
+  EXPECT_THROW(ControlNamed(controls, "Edit2"), std::logic_error);
+}
+
+TEST(AboutLayout, PictureAndTextsAsTheFormLogicGivesThem) {
+  const TControlLayout& picture = ControlNamed(TfrmAbout::kControls, "Image2");
+  EXPECT_EQ(picture.Kind, ControlKind::Picture);
+  EXPECT_EQ(picture.Caption, TfrmAbout::kPictureFile);
+  EXPECT_EQ(picture.Width, TfrmAbout::kPictureWidth);
+  EXPECT_EQ(picture.Height, TfrmAbout::kPictureHeight);
+  EXPECT_EQ(TfrmAbout::Title(), "Tabulo");
+  EXPECT_EQ(TfrmAbout::Version(), "Version 1.0");
+}
+
+// Callers set and read the choices by meaning; the designer's controls follow.
+TEST(OptionsForm, MeaningfulNamesDriveTheControls) {
+  TfrmOptions form;
+  form.SetColorByLayer(false);
+  EXPECT_TRUE(form.RadioButton2.Checked);
+  EXPECT_FALSE(form.RadioButton1.Checked);
+  EXPECT_FALSE(form.ColorByLayer());
+  form.SetFontByLayer(false);
+  EXPECT_TRUE(form.RadioButton4.Checked);
+  EXPECT_FALSE(form.FontByLayer());
+  form.SetFontByLayer(true);
+  EXPECT_FALSE(form.RadioButton4.Checked);
+  EXPECT_TRUE(form.FontByLayer());
+  form.ScaleText() = "7";
+  EXPECT_EQ(form.Edit1.Text, "7");
 }
 
 }  // namespace

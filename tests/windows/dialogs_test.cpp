@@ -104,11 +104,21 @@ Stored StoreNonDefaults() {
 
 // --- reading a live window back against its layout table ------------------------
 
-std::string ExpectedClass(std::string_view kind) {
-  if (kind == "page control") return WC_TABCONTROLA;
-  if (kind == "page") return "TabuloPage";
-  if (kind == "edit") return "Edit";
-  if (kind == "label" || kind == "picture") return "Static";
+std::string ExpectedClass(host::ControlKind kind) {
+  switch (kind) {
+    case host::ControlKind::PageControl:
+      return WC_TABCONTROLA;
+    case host::ControlKind::Page:
+      return "TabuloPage";
+    case host::ControlKind::Edit:
+      return "Edit";
+    case host::ControlKind::Label:
+    case host::ControlKind::Picture:
+      return "Static";
+    case host::ControlKind::RadioButton:
+    case host::ControlKind::Button:
+      break;
+  }
   return "Button";
 }
 
@@ -184,8 +194,8 @@ void ExpectControls(HWND frame, const TFormLayout& layout,
     HWND parent = c.Parent == layout.Name ? frame : ControlOf(frame, controls, c.Parent);
     EXPECT_TRUE(GetParent(window) == parent || (RecordFailure(name + ": wrong parent"), true));
     const RECT rect = RectInParent(window);
-    const std::string text = c.Kind == "picture" ? "" : std::string(c.Caption);
-    if (c.Kind == "page") {
+    const std::string text = c.Kind == host::ControlKind::Picture ? "" : std::string(c.Caption);
+    if (c.Kind == host::ControlKind::Page) {
       // A page fills its page control's display area.
       RECT display;
       GetClientRect(parent, &display);
@@ -202,15 +212,17 @@ void ExpectControls(HWND frame, const TFormLayout& layout,
       EXPECT_EQ(rect.right - rect.left, size.cx, name + " width");
       EXPECT_EQ(rect.bottom - rect.top, size.cy, name + " height");
     }
-    if (c.Kind != "page control") EXPECT_EQ(Driver::Text(window), text, name + " text");
+    if (c.Kind != host::ControlKind::PageControl)
+      EXPECT_EQ(Driver::Text(window), text, name + " text");
     const LONG style = GetWindowLongA(window, GWL_STYLE);
-    if (c.Kind == "radio button") {
+    if (c.Kind == host::ControlKind::RadioButton) {
       EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON, name + " kind");
     }
-    if (c.Kind == "button") {  // no default button
+    if (c.Kind == host::ControlKind::Button) {  // no default button
       EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON, name + " kind");
     }
-    if (c.Kind == "picture") EXPECT_EQ(style & SS_TYPEMASK, SS_OWNERDRAW, name + " kind");
+    if (c.Kind == host::ControlKind::Picture)
+      EXPECT_EQ(style & SS_TYPEMASK, SS_OWNERDRAW, name + " kind");
     const LOGFONTA font = FontOf(window);
     if (c.FontName.empty()) {
       EXPECT_EQ(std::string(font.lfFaceName), std::string(layout.FontName), name + " font");

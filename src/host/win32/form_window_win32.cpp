@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include "platform/win32/modal_window_win32.h"
@@ -124,8 +125,9 @@ SIZE TextSize(HFONT font, std::string_view text) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-bool IsFocusable(std::string_view kind) {
-  return kind == "page control" || kind == "button" || kind == "edit" || kind == "radio button";
+bool IsFocusable(ControlKind kind) {
+  return kind == ControlKind::PageControl || kind == ControlKind::Button ||
+         kind == ControlKind::Edit || kind == ControlKind::RadioButton;
 }
 
 }  // namespace
@@ -230,7 +232,7 @@ void FormWindow::CreateChildren(std::string_view parentName, HWND parent) {
 
 HWND FormWindow::CreateControl(std::size_t row, HWND parent) {
   const TControlLayout& control = controls_[row];
-  const std::string_view kind = control.Kind;
+  const ControlKind kind = control.Kind;
   const char* windowClass = WC_BUTTONA;
   DWORD style = WS_CHILD | WS_VISIBLE;
   DWORD exStyle = 0;
@@ -238,10 +240,10 @@ HWND FormWindow::CreateControl(std::size_t row, HWND parent) {
   HFONT font = fonts_->For(control);
   std::string text(control.Caption);
 
-  if (kind == "page control") {
+  if (kind == ControlKind::PageControl) {
     windowClass = WC_TABCONTROLA;
     style |= WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  } else if (kind == "page") {
+  } else if (kind == ControlKind::Page) {
     windowClass = kPageClass;
     style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;  // shown when turned to
     exStyle = WS_EX_CONTROLPARENT;
@@ -252,22 +254,22 @@ HWND FormWindow::CreateControl(std::size_t row, HWND parent) {
     top = display.top;
     width = display.right - display.left;
     height = display.bottom - display.top;
-  } else if (kind == "radio button") {
+  } else if (kind == ControlKind::RadioButton) {
     style |= BS_AUTORADIOBUTTON | WS_TABSTOP;
     // The first of consecutive radio buttons starts their group.
     const bool follows = !items_.empty() && GetParent(items_.back().window) == parent &&
-                         controls_[items_.back().row].Kind == "radio button";
+                         controls_[items_.back().row].Kind == ControlKind::RadioButton;
     if (!follows) style |= WS_GROUP;
-  } else if (kind == "button") {
+  } else if (kind == ControlKind::Button) {
     style |= BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
-  } else if (kind == "edit") {
+  } else if (kind == ControlKind::Edit) {
     windowClass = WC_EDITA;
     style |= ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
     exStyle = WS_EX_CLIENTEDGE;
-  } else if (kind == "label") {
+  } else if (kind == ControlKind::Label) {
     windowClass = WC_STATICA;
     style |= SS_LEFT | SS_NOPREFIX | WS_GROUP;
-  } else if (kind == "picture") {
+  } else if (kind == ControlKind::Picture) {
     windowClass = WC_STATICA;
     style |= SS_OWNERDRAW;
     text.clear();  // its caption names the picture file
@@ -286,10 +288,11 @@ HWND FormWindow::CreateControl(std::size_t row, HWND parent) {
   }
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-  if (kind == "page control") {
+  if (kind == ControlKind::PageControl) {
     pageControl_ = window;
     for (std::size_t page = 0; page < controls_.size(); ++page) {
-      if (controls_[page].Parent != control.Name || controls_[page].Kind != "page") continue;
+      if (controls_[page].Parent != control.Name || controls_[page].Kind != ControlKind::Page)
+        continue;
       pages_.push_back(page);
       if (controls_[page].TabHidden) {
         tabOfPage_.push_back(-1);
@@ -379,16 +382,18 @@ void FormWindow::MoveFocus(bool forward) {
   std::vector<HWND> stops;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
-    const std::string_view kind = controls_[item.row].Kind;
+    const ControlKind kind = controls_[item.row].Kind;
     if (!IsFocusable(kind) || !IsWindowVisible(item.window) || !IsWindowEnabled(item.window)) {
       continue;
     }
-    if (kind == "radio button" && SendMessageA(item.window, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+    if (kind == ControlKind::RadioButton &&
+        SendMessageA(item.window, BM_GETCHECK, 0, 0) != BST_CHECKED) {
       // An unchecked radio button is a stop only while no button of its group is checked.
       HWND parent = GetParent(item.window);
       bool groupChecked = false;
       for (const Item& other : items_) {
-        if (GetParent(other.window) == parent && controls_[other.row].Kind == "radio button" &&
+        if (GetParent(other.window) == parent &&
+            controls_[other.row].Kind == ControlKind::RadioButton &&
             SendMessageA(other.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
           groupChecked = true;
         }
@@ -408,14 +413,15 @@ void FormWindow::MoveFocus(bool forward) {
     next = current == stops.begin() ? stops.back() : *std::prev(current);
   }
   SetFocus(next);
-  if (controls_[FindWindow(next)->row].Kind == "edit") SendMessageA(next, EM_SETSEL, 0, -1);
+  if (controls_[FindWindow(next)->row].Kind == ControlKind::Edit)
+    SendMessageA(next, EM_SETSEL, 0, -1);
 }
 
 void FormWindow::MoveInGroup(const Item& radio, bool forward) {
   std::vector<HWND> group;
   HWND parent = GetParent(radio.window);
   for (const Item& item : items_) {
-    if (GetParent(item.window) == parent && controls_[item.row].Kind == "radio button") {
+    if (GetParent(item.window) == parent && controls_[item.row].Kind == ControlKind::RadioButton) {
       group.push_back(item.window);
     }
   }
@@ -437,7 +443,8 @@ bool FormWindow::PreTranslate(const MSG& msg) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const Item* item = FindWindow(msg.hwnd);
-  const std::string_view kind = item ? controls_[item->row].Kind : std::string_view();
+  const std::optional<ControlKind> kind =
+      item ? std::optional(controls_[item->row].Kind) : std::nullopt;
   switch (key) {
     case VK_TAB:
       if (control) {
@@ -454,13 +461,13 @@ bool FormWindow::PreTranslate(const MSG& msg) {
       return true;
     case VK_RETURN:
       // No default button: Enter presses only the button that has the focus.
-      if (kind == "button") SendMessageA(msg.hwnd, BM_CLICK, 0, 0);
+      if (kind == ControlKind::Button) SendMessageA(msg.hwnd, BM_CLICK, 0, 0);
       return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
-      if (kind != "radio button") return false;
+      if (kind != ControlKind::RadioButton) return false;
       MoveInGroup(*item, key == VK_RIGHT || key == VK_DOWN);
       return true;
     default:
@@ -480,7 +487,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const int row = LOWORD(wParam) - ControlId(0);
       if (row < 0 || row >= static_cast<int>(controls_.size())) break;
       const TControlLayout& control = controls_[static_cast<std::size_t>(row)];
-      if (control.Kind != "button") break;
+      if (control.Kind != ControlKind::Button) break;
       if (control.Result != ModalResult::None) {
         Close(control.Result);
       } else {
