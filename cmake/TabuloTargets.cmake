@@ -39,3 +39,21 @@ function(tabulo_tests name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Builds a data file into `target` unchanged: a source generated from it at build
+# time (cmake/EmbedFile.cmake) defines `std::string_view FUNCTION()` in NAMESPACE,
+# declared in HEADER. Plain CMake, so it works for every compiler, cross ones too.
+function(tabulo_embed_file target file)
+  cmake_parse_arguments(ARG "" "HEADER;NAMESPACE;FUNCTION" "" ${ARGN})
+  get_filename_component(stem "${file}" NAME_WE)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${stem}_embedded.cpp)
+  add_custom_command(
+    OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${source} -DHEADER=${ARG_HEADER}
+            -DNAMESPACE=${ARG_NAMESPACE} -DFUNCTION=${ARG_FUNCTION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding ${stem}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${source})
+endfunction()
