@@ -1,8 +1,8 @@
 #include "drawing/dxf_reader.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "drawing/dxf_error.h"
 #include "drawing/text_codec.h"
@@ -10,11 +10,13 @@
 namespace tabulo::drawing {
 namespace {
 
-// A tag as it sits in the file: code, raw value bytes, line of the code.
+// A tag as it sits in the file: code, where its value's bytes are, line of the
+// code. Sixteen bytes, as a drawing has millions of them.
 struct RawTag {
-  int code;
-  std::string_view value;
-  std::size_t line;
+  std::uint32_t offset;
+  std::uint32_t length;
+  std::int32_t code;
+  std::uint32_t line;
 };
 
 enum class ValueKind { Text, Real, Integer, Handle };
@@ -30,6 +32,21 @@ ValueKind KindOf(int code) {
       (code >= 1060 && code <= 1071))
     return ValueKind::Integer;
   return ValueKind::Text;
+}
+
+// "-12.5", "3": the common form of a number in a DXF file, surely readable as
+// one; anything else is left to the number reader.
+bool IsPlainDecimal(std::string_view text) {
+  if (text.size() > 24) return false;
+  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (digits == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.') return false;
+  std::size_t fraction = 0;
+  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
+  return fraction > 0 && i == text.size();
 }
 
 std::string Shown(std::string_view text) {
@@ -74,48 +91,84 @@ class Loader {
     throw DxfError(name_, line, reason);
   }
 
+  // One pass over the lines, pairing code and value lines; no line list is kept.
   void SplitTags() {
-    std::vector<std::string_view> lines;
+    if (bytes_.size() > UINT32_MAX)
+      Fail(0, "the file is larger than 4 GB, which is more than a drawing this program reads");
     std::size_t pos = 0;
-    while (pos < bytes_.size()) {
+    auto nextLine = [&]() {
       std::size_t end = bytes_.find('\n', pos);
       std::size_t next = end == std::string_view::npos ? bytes_.size() : end + 1;
       if (end == std::string_view::npos) end = bytes_.size();
       std::string_view line = bytes_.substr(pos, end - pos);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      lines.push_back(line);
       pos = next;
-    }
-    if (lines.empty()) Fail(0, "the file is empty");
-    tags_.reserve(lines.size() / 2);
-    for (std::size_t i = 0; i < lines.size(); i += 2) {
-      std::size_t lineNumber = i + 1;
-      std::string_view codeText = TrimBlanks(lines[i]);
+      return line;
+    };
+    if (bytes_.empty()) Fail(0, "the file is empty");
+    // A tag takes about 12 bytes of the file; one reservation avoids regrowth.
+    tags_.reserve(bytes_.size() / 12 + 16);
+    std::size_t lineNumber = 1;
+    while (pos < bytes_.size()) {
+      std::string_view codeLine = nextLine();
+      std::string_view codeText = TrimBlanks(codeLine);
       // A file that does not even begin with a group code is some other kind of
       // file (a workbook, a picture, text): its bytes say nothing to the user.
-      if (i == 0 && !ParseInteger(codeText))
+      if (lineNumber == 1 && !ParseInteger(codeText))
         Fail(0, "not a DXF drawing (it does not begin with a group code)");
-      if (i + 1 == lines.size()) {
-        if (codeText.empty() && i > 0) break;  // the file's last line end
+      if (pos >= bytes_.size()) {
+        if (codeText.empty() && lineNumber > 1) break;  // the file's last line end
         Fail(lineNumber, "the file ends after group code " + Shown(codeText) +
                              " without its value (odd number of lines; the file may be cut short)");
       }
-      auto code = ParseInteger(codeText);
-      if (!code || *code < -5 || *code > 1071)
-        Fail(lineNumber, "group code expected, found " + Shown(lines[i]));
-      tags_.push_back(RawTag{static_cast<int>(*code), lines[i + 1], lineNumber});
+      int code = 0;
+      if (!ParseCode(codeText, code))
+        Fail(lineNumber, "group code expected, found " + Shown(codeLine));
+      std::string_view value = nextLine();
+      tags_.push_back(RawTag{static_cast<std::uint32_t>(value.data() - bytes_.data()),
+                             static_cast<std::uint32_t>(value.size()), code,
+                             static_cast<std::uint32_t>(lineNumber)});
+      lineNumber += 2;
     }
+  }
+
+  // A group code in -5..1071; plain digits are read directly, anything else as
+  // the integer reader takes it.
+  static bool ParseCode(std::string_view text, int& code) {
+    if (!text.empty() && text.size() <= 4) {
+      int value = 0;
+      bool digits = true;
+      for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+          digits = false;
+          break;
+        }
+        value = value * 10 + (ch - '0');
+      }
+      if (digits) {
+        code = value;
+        return value <= 1071;
+      }
+    }
+    auto parsed = ParseInteger(text);
+    if (!parsed || *parsed < -5 || *parsed > 1071) return false;
+    code = static_cast<int>(*parsed);
+    return true;
+  }
+
+  std::string_view ValueOf(const RawTag& raw) const {
+    return bytes_.substr(raw.offset, raw.length);
   }
 
   // The version and code page come from the header before any value is decoded.
   void ChooseCodec() {
     std::string version, codePage;
     for (std::size_t i = 0; i + 1 < tags_.size(); ++i) {
-      if (tags_[i].code == 0 && TrimBlanks(tags_[i].value) == "ENDSEC") break;
+      if (tags_[i].code == 0 && TrimBlanks(ValueOf(tags_[i])) == "ENDSEC") break;
       if (tags_[i].code != 9) continue;
-      std::string_view name = TrimBlanks(tags_[i].value);
-      if (name == "$ACADVER") version = std::string(TrimBlanks(tags_[i + 1].value));
-      if (name == "$DWGCODEPAGE") codePage = std::string(TrimBlanks(tags_[i + 1].value));
+      std::string_view name = TrimBlanks(ValueOf(tags_[i]));
+      if (name == "$ACADVER") version = std::string(TrimBlanks(ValueOf(tags_[i + 1])));
+      if (name == "$DWGCODEPAGE") codePage = std::string(TrimBlanks(ValueOf(tags_[i + 1])));
     }
     if (version.empty())
       Fail(0,
@@ -133,14 +186,14 @@ class Loader {
   Tag Decode(const RawTag& raw) const {
     Tag tag{raw.code, {}};
     try {
-      tag.value = codec_.Decode(raw.value);
+      tag.value = codec_.Decode(ValueOf(raw));
     } catch (const std::runtime_error& error) {
       Fail(raw.line + 1, error.what());
     }
     switch (KindOf(raw.code)) {
       case ValueKind::Real:
       case ValueKind::Integer:
-        if (!ParseReal(tag.value))
+        if (!IsPlainDecimal(tag.value) && !ParseReal(tag.value))
           Fail(raw.line + 1, "group code " + std::to_string(raw.code) + " needs a number, found " +
                                  Shown(tag.value));
         break;
@@ -156,7 +209,7 @@ class Loader {
   }
 
   bool IsZero(std::size_t i, std::string_view type) const {
-    return tags_[i].code == 0 && TrimBlanks(tags_[i].value) == type;
+    return tags_[i].code == 0 && TrimBlanks(ValueOf(tags_[i])) == type;
   }
 
   void ReadSections() {
@@ -164,7 +217,7 @@ class Loader {
     while (i < tags_.size() && !IsZero(i, "SECTION") && !IsZero(i, "EOF")) {
       if (tags_[i].code != 999)
         Fail(tags_[i].line, "SECTION expected, found group " + std::to_string(tags_[i].code) + " " +
-                                Shown(tags_[i].value));
+                                Shown(ValueOf(tags_[i])));
       drawing_->leading.push_back(Decode(tags_[i++]));
     }
     while (true) {
@@ -173,11 +226,11 @@ class Loader {
              "the file ends without EOF (it may be cut short)");
       if (IsZero(i, "EOF")) return;
       if (!IsZero(i, "SECTION"))
-        Fail(tags_[i].line, "SECTION expected, found " + Shown(tags_[i].value));
+        Fail(tags_[i].line, "SECTION expected, found " + Shown(ValueOf(tags_[i])));
       std::size_t sectionLine = tags_[i].line;
       if (i + 1 >= tags_.size() || tags_[i + 1].code != 2)
         Fail(sectionLine, "SECTION without its name");
-      std::string name(TrimBlanks(tags_[i + 1].value));
+      std::string name(TrimBlanks(ValueOf(tags_[i + 1])));
       std::size_t end = i + 2;
       while (end < tags_.size() && !IsZero(end, "ENDSEC")) {
         if (IsZero(end, "SECTION") || IsZero(end, "EOF")) break;
@@ -200,6 +253,9 @@ class Loader {
     while (i < end) {
       auto record = std::make_shared<Record>();
       record->line = tags_[i].line;
+      std::size_t recordEnd = i + 1;
+      while (recordEnd < end && tags_[recordEnd].code != 0) ++recordEnd;
+      record->tags.reserve(recordEnd - i);
       Tag head = Decode(tags_[i++]);
       head.value = std::string(TrimBlanks(head.value));
       record->tags.push_back(std::move(head));
@@ -292,7 +348,19 @@ std::shared_ptr<Drawing> ReadDxf(const std::filesystem::path& file) {
     throw DxfError(file, "it is a folder, not a drawing");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DxfError(file, "the file cannot be opened for reading");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Sized once from the file's length rather than grown while reading.
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  } else {  // not seekable (a pipe)
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   if (in.bad()) throw DxfError(file, "the file cannot be read");
   return ParseDxf(bytes, file);
 }

@@ -1,8 +1,10 @@
 #include "drawing/dxf_writer.h"
 #include "platform/file_replace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "drawing/dxf_error.h"
@@ -11,18 +13,36 @@
 namespace tabulo::drawing {
 namespace {
 
+// Writes tags as text into a buffer; with a sink, the buffer is handed to it
+// whenever it grows past a chunk, so a large drawing is never held twice.
 class TagWriter {
  public:
-  TagWriter(const TextCodec& codec, std::string lineEnd)
-      : codec_(codec), lineEnd_(std::move(lineEnd)) {}
+  using Sink = std::function<void(std::string_view)>;
+
+  TagWriter(const TextCodec& codec, std::string lineEnd, Sink sink = nullptr)
+      : codec_(codec), lineEnd_(std::move(lineEnd)), sink_(std::move(sink)) {
+    if (sink_) out_.reserve(kChunk + 4096);
+  }
 
   void Write(const Tag& tag) {
+    // The group code right-aligned in three columns, as printf's "%3d".
     char code[16];
-    std::snprintf(code, sizeof code, "%3d", tag.code);
-    out_ += code;
+    auto end = std::to_chars(code + 3, code + sizeof code, tag.code).ptr;
+    std::size_t length = static_cast<std::size_t>(end - (code + 3));
+    char* begin = code + 3;
+    for (; length < 3; ++length) *--begin = ' ';
+    out_.append(begin, length);
     out_ += lineEnd_;
     WriteValue(tag.value);
     out_ += lineEnd_;
+    if (sink_ && out_.size() >= kChunk) Flush();
+  }
+
+  // Hands what is buffered to the sink.
+  void Flush() {
+    if (!sink_) return;
+    sink_(out_);
+    out_.clear();
   }
   void Write(const Tags& tags) {
     for (const Tag& tag : tags) Write(tag);
@@ -57,8 +77,11 @@ class TagWriter {
     out_ += codec_.Encode(safe);
   }
 
+  static constexpr std::size_t kChunk = 1 << 20;
+
   const TextCodec& codec_;
   std::string lineEnd_;
+  Sink sink_;
   std::string out_;
 };
 
@@ -97,12 +120,10 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() / name : name;
 }
 
-}  // namespace
-
-std::string SerializeDxf(const Drawing& drawing) {
+void WriteDrawing(const Drawing& drawing, TagWriter::Sink sink, std::string& text) {
   const std::string* codePage = drawing.HeaderValue("$DWGCODEPAGE");
   TextCodec codec = TextCodec::For(drawing.Version(), codePage ? *codePage : "ANSI_1252");
-  TagWriter writer(codec, drawing.lineEnd);
+  TagWriter writer(codec, drawing.lineEnd, std::move(sink));
   writer.Write(drawing.leading);
   for (const Section& section : drawing.sections) {
     writer.Write(0, "SECTION");
@@ -110,13 +131,21 @@ std::string SerializeDxf(const Drawing& drawing) {
     writer.Write(0, "ENDSEC");
   }
   writer.Write(0, "EOF");
-  return std::move(writer.text());
+  writer.Flush();
+  text = std::move(writer.text());
+}
+
+}  // namespace
+
+std::string SerializeDxf(const Drawing& drawing) {
+  std::string text;
+  WriteDrawing(drawing, nullptr, text);
+  return text;
 }
 
 void WriteDxf(const Drawing& drawing, const std::filesystem::path& file) {
   if (auto refusal = platform::ReplaceRefusal(file))
     throw DxfError(file, "cannot replace it: " + *refusal);
-  std::string text = SerializeDxf(drawing);
   std::filesystem::path temporary = TemporaryBeside(file);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -125,9 +154,26 @@ void WriteDxf(const Drawing& drawing, const std::filesystem::path& file) {
                                (file.has_parent_path() ? file.parent_path().string()
                                                        : std::string("the current folder")) +
                                " (missing folder or no permission)");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
+    // Written in chunks as it is formatted: the text of a large drawing is never
+    // held whole.
+    bool failed = false;
+    try {
+      std::string rest;
+      WriteDrawing(
+          drawing,
+          [&out](std::string_view chunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+          },
+          rest);
+      out.flush();
+      failed = !out;
+    } catch (...) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw;
+    }
+    if (failed) {
       out.close();
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);

@@ -37,6 +37,12 @@ void AppendEscape(std::string& out, unsigned unit) {
   out += buffer;
 }
 
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (char ch : text) any |= static_cast<unsigned char>(ch);
+  return any < 0x80;
+}
+
 }  // namespace
 
 bool IsUtf8Version(std::string_view acadVersion) {
@@ -50,6 +56,9 @@ TextCodec TextCodec::For(std::string_view acadVersion, std::string_view codePage
 }
 
 std::string TextCodec::Decode(std::string_view bytes) const {
+  // Plain ASCII, nearly every value of a drawing, reads the same in every code
+  // page and in UTF-8.
+  if (IsAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   if (utf8_) {
@@ -76,6 +85,7 @@ std::string TextCodec::Decode(std::string_view bytes) const {
 }
 
 std::string TextCodec::Encode(std::string_view text) const {
+  if (IsAscii(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
