@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,22 +39,42 @@ const Variant& PutValue(std::string_view member, const std::vector<Variant>& arg
 [[noreturn]] void ReadOnly(std::string_view member);
 [[noreturn]] void WriteOnly(std::string_view member);
 
+// Hash and equality of member names ignoring ASCII case, so that a name is
+// looked up as the caller wrote it, without a lower-cased copy.
+struct NameHashIgnoreCase {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char ch : name) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+  }
+};
+struct NameEqualIgnoreCase {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    return EqualsIgnoreCase(a, b);
+  }
+};
+
 // Members of an in-process object class, declared once per class: a hash map from
-// the lower-cased name to its handler, so a call costs one look-up.
+// the name (compared ignoring case) to its handler, so a call costs one look-up.
 template <class T>
 class MemberTable {
  public:
   using Handler = std::function<Variant(T& self, CallKind kind, std::vector<Variant>& args)>;
 
   MemberTable& add(std::string_view name, Handler handler) {
-    handlers_.emplace(LowerCase(name), std::move(handler));
+    handlers_.emplace(std::string(name), std::move(handler));
     return *this;
   }
 
   // Calls the member or throws Error naming the object and the unknown member.
   Variant invoke(T& self, std::string_view typeName, std::string_view member, CallKind kind,
                  std::vector<Variant>& args) const {
-    auto it = handlers_.find(LowerCase(member));
+    auto it = handlers_.find(member);
     if (it == handlers_.end())
       throw Error("Object doesn't support this property or method: " + std::string(typeName) + "." +
                   std::string(member));
@@ -72,10 +93,10 @@ class MemberTable {
     });
   }
 
-  bool has(std::string_view member) const { return handlers_.count(LowerCase(member)) != 0; }
+  bool has(std::string_view member) const { return handlers_.find(member) != handlers_.end(); }
 
  private:
-  std::unordered_map<std::string, Handler> handlers_;
+  std::unordered_map<std::string, Handler, NameHashIgnoreCase, NameEqualIgnoreCase> handlers_;
 };
 
 }  // namespace tabulo::automation
