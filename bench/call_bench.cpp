@@ -11,7 +11,7 @@
 #include "automation/object.h"
 #include "generated_sheet.h"
 #include "heap_counter.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::bench {
 namespace {
