@@ -1,4 +1,5 @@
 // Portable activation: a process-wide table of running objects and factories.
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -16,8 +17,22 @@ struct Entry {
   ObjectFactory factory;
 };
 
+// A spin lock: std::mutex is missing from MinGW's win32 thread model, and the
+// table is touched only to register, look up and unregister, a few times a command.
+class TableLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_;
+};
+
 struct Table {
-  std::mutex mutex;
+  TableLock mutex;
   std::map<std::string, Entry> entries;  // "active:" / "factory:" + lower-case ProgID
   std::uint64_t nextSerial = 1;
 };

@@ -1,12 +1,11 @@
 #include "automation/variant.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "automation/error.h"
+#include "automation/invariant_number.h"
 #include "automation/object.h"
 
 namespace tabulo::automation {
@@ -25,13 +24,10 @@ bool ParseInvariantNumber(const std::string& text, double& out) {
   std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return false;
   std::size_t last = text.find_last_not_of(" \t");
-  std::string trimmed = text.substr(first, last - first + 1);
-  char* end = nullptr;
-  errno = 0;
-  double value = std::strtod(trimmed.c_str(), &end);
-  if (end != trimmed.c_str() + trimmed.size() || errno == ERANGE || !std::isfinite(value))
-    return false;
-  out = value;
+  const std::optional<double> value =
+      ParseInvariantDouble(std::string_view(text).substr(first, last - first + 1));
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
@@ -84,9 +80,9 @@ Int ToInteger(const Variant& v, std::string_view to) {
 
 std::string FormatDouble(double d) {
   // Up to 15 significant digits, as a VT_R8 becomes a BSTR.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15G", d);
-  std::string s = buffer;
+  std::string s = FormatInvariantDouble(d, std::chars_format::general, 15);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // %G's "E", "INF", "NAN"
   std::size_t e = s.find('E');
   if (e != std::string::npos) {
     // 1.5E+020 style exponents lose their padding zeros: 1.5E+20.

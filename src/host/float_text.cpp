@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "automation/invariant_number.h"
 
 namespace tabulo::host {
 namespace {
@@ -95,9 +96,8 @@ std::string FormatFloatGeneral(double value, char decimalSeparator) {
   if (value == 0) return "0";
 
   // 15 significant digits, rounded once: d.dddddddddddddde±x
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-  std::string text(buffer);
+  const std::string text =
+      automation::FormatInvariantDouble(std::fabs(value), std::chars_format::scientific, 14);
   const std::size_t e = text.find('e');
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
   const int exponent = std::atoi(text.c_str() + e + 1);  // value = d.ddd × 10^exponent

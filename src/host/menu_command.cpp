@@ -18,7 +18,7 @@ namespace {
 
 void ShowQuietly(const std::string& text) noexcept {
   try {
-    CurrentUi().MessageBox(text);
+    CurrentUi().PlainMessageBox(text);
   } catch (...) {
   }
 }

@@ -32,7 +32,8 @@ void Run(std::uint16_t code, const std::string& installPath) {
     }
     case kHelpFile:
       if (installPath.empty()) {
-        CurrentUi().MessageBox(NoInstallFolderText("the help file " + std::string(kHelpFileName)));
+        CurrentUi().PlainMessageBox(
+            NoInstallFolderText("the help file " + std::string(kHelpFileName)));
         break;
       }
       CurrentUi().ShellOpen("open", installPath + std::string(kHelpFileName));
@@ -57,7 +58,7 @@ void Options(std::uint16_t code) noexcept {
     try {
       installPath = ReadInstallPath();  // every code opens (and so creates) the key
     } catch (const std::exception& error) {
-      if (IsCommand(code)) CurrentUi().MessageBox(error.what());
+      if (IsCommand(code)) CurrentUi().PlainMessageBox(error.what());
       return;
     }
     Run(code, installPath);

@@ -221,7 +221,7 @@ std::string TfrmOptions::InvalidScaleText(std::string_view trimmed) {
 
 void TfrmOptions::ShowHelp() {
   if (HelpFilePath.empty()) {
-    CurrentUi().MessageBox(NoInstallFolderText("the help file " + std::string(kHelpFileName)));
+    CurrentUi().PlainMessageBox(NoInstallFolderText("the help file " + std::string(kHelpFileName)));
     return;
   }
   CurrentUi().HtmlHelp(HelpFilePath, kOptionsHelpTopic);

@@ -10,11 +10,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/environment.h"
+#include "platform/native_file.h"
 #include "platform/reg_hive.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 namespace tabulo::platform {
 namespace fs = std::filesystem;
@@ -28,7 +26,7 @@ std::string Describe(const fs::path& file) {
 // The file's bytes; nothing when it does not exist. Throws std::system_error when
 // it cannot be read.
 std::optional<std::string> ReadBytes(const fs::path& file) {
-  std::FILE* stream = std::fopen(file.string().c_str(), "rb");
+  std::FILE* stream = OpenFile(file, "rb");
   if (!stream) {
     if (errno == ENOENT) return std::nullopt;
     throw std::system_error(errno, std::generic_category());
@@ -81,14 +79,11 @@ void Save(const fs::path& file, const RegHive& hive) {
   temp += ".tmp" + std::to_string(random()) + std::to_string(random());
 
   const std::string text = hive.Text();
-  std::FILE* stream = std::fopen(temp.string().c_str(), "wb");
+  std::FILE* stream = OpenFile(temp, "wb");
   if (!stream)
     throw std::runtime_error("Cannot write " + Describe(file) + ": " + std::strerror(errno));
   bool ok = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  ok = std::fflush(stream) == 0 && ok;
-#if defined(__unix__) || defined(__APPLE__)
-  ok = ::fsync(::fileno(stream)) == 0 && ok;
-#endif
+  ok = FlushToDisk(stream) && ok;
   const int savedErrno = errno;
   ok = std::fclose(stream) == 0 && ok;
   if (ok) {
@@ -134,11 +129,6 @@ class FileKey : public RegistryKey {
   std::string key_;
 };
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
 FileRegistry::FileRegistry(fs::path file, std::string root, Creation creation)
@@ -177,11 +167,8 @@ std::optional<SettingsFileFault> CheckSettingsFile(const fs::path& file) {
 }
 
 fs::path DefaultSettingsFile() {
-  if (std::string file = Env("TABULO_SETTINGS"); !file.empty()) return file;
-  if (std::string config = Env("XDG_CONFIG_HOME"); !config.empty())
-    return fs::path(config) / "tabulo" / "settings.reg";
-  if (std::string home = Env("HOME"); !home.empty())
-    return fs::path(home) / ".config" / "tabulo" / "settings.reg";
+  if (auto file = EnvironmentPath("TABULO_SETTINGS")) return *file;
+  if (auto folder = UserConfigFolder()) return *folder / "tabulo" / "settings.reg";
   return {};
 }
 

@@ -45,7 +45,7 @@ class Ui {
   // Error message box: error icon, one OK button.
   virtual void ErrorBox(std::string_view text) = 0;
   // Plain message box: the text and an OK button.
-  virtual void MessageBox(std::string_view text) = 0;
+  virtual void PlainMessageBox(std::string_view text) = 0;
   // File-open dialog with a filter such as "Excel files(*.xls)|*.xls"; empty when cancelled.
   virtual std::optional<std::string> OpenFileDialog(std::string_view filter) = 0;
   // A new progress window (not yet shown) with its caption.

@@ -1,6 +1,6 @@
 #include "platform/ui_console.h"
 
-#include <unistd.h>
+#include "platform/terminal.h"
 
 #include <functional>
 #include <utility>
@@ -49,7 +49,7 @@ class ConsoleProgress : public ProgressView {
 
 }  // namespace
 
-ConsoleUi::ConsoleUi(std::FILE* out) : out_(out), barEnabled_(isatty(fileno(out)) != 0) {}
+ConsoleUi::ConsoleUi(std::FILE* out) : out_(out), barEnabled_(IsTerminal(out)) {}
 
 void ConsoleUi::ErrorBox(std::string_view text) {
   errorTexts_.emplace_back(text);
@@ -57,7 +57,7 @@ void ConsoleUi::ErrorBox(std::string_view text) {
   std::fflush(out_);
 }
 
-void ConsoleUi::MessageBox(std::string_view text) {
+void ConsoleUi::PlainMessageBox(std::string_view text) {
   ++messages_;
   std::fprintf(out_, "%.*s\n", static_cast<int>(text.size()), text.data());
   std::fflush(out_);

@@ -36,7 +36,7 @@ class ConsoleUi : public Ui {
   int messageCount() const { return messages_; }
 
   void ErrorBox(std::string_view text) override;
-  void MessageBox(std::string_view text) override;
+  void PlainMessageBox(std::string_view text) override;
   std::optional<std::string> OpenFileDialog(std::string_view filter) override;
   std::unique_ptr<ProgressView> CreateProgressWindow(std::string_view caption) override;
   void ProcessMessages() override {}

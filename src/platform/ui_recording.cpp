@@ -48,7 +48,7 @@ void RecordingUi::ErrorBox(std::string_view text) {
   Record(Join("ErrorBox: ", text));
 }
 
-void RecordingUi::MessageBox(std::string_view text) {
+void RecordingUi::PlainMessageBox(std::string_view text) {
   Record(Join("MessageBox: ", text));
 }
 

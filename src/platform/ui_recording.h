@@ -54,7 +54,7 @@ class RecordingUi : public Ui {
   void SetDecimalSeparator(char separator) { separator_ = separator; }
 
   void ErrorBox(std::string_view text) override;
-  void MessageBox(std::string_view text) override;
+  void PlainMessageBox(std::string_view text) override;
   std::optional<std::string> OpenFileDialog(std::string_view filter) override;
   std::unique_ptr<ProgressView> CreateProgressWindow(std::string_view caption) override;
   void ProcessMessages() override;

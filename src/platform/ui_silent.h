@@ -9,7 +9,7 @@ namespace tabulo::platform {
 class SilentUi : public Ui {
  public:
   void ErrorBox(std::string_view) override {}
-  void MessageBox(std::string_view) override {}
+  void PlainMessageBox(std::string_view) override {}
   std::optional<std::string> OpenFileDialog(std::string_view) override { return std::nullopt; }
   std::unique_ptr<ProgressView> CreateProgressWindow(std::string_view caption) override;
   void ProcessMessages() override {}

@@ -34,7 +34,7 @@ class ProbeForm : public ModalForm {
 TEST(RecordingUi, RecordsCallsInOrder) {
   RecordingUi ui;
   ui.ErrorBox("Error occured when exporting to AutoCAD.");
-  ui.MessageBox("hello");
+  ui.PlainMessageBox("hello");
   {
     auto bar = ui.CreateProgressWindow("Exporting");
     bar->Show();

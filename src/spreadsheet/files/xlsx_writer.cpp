@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/file_replace.h"
+#include "platform/native_file.h"
 
 #include <map>
 #include <memory>
@@ -287,7 +288,7 @@ void Write(const Workbook& workbook, const std::vector<std::size_t>& sheetIndexe
   temp += ".tmp" + std::to_string(std::random_device{}() % 1000000);
 
   lxw_workbook_options options{};
-  WorkbookHandle handle(workbook_new_opt(temp.c_str(), &options));
+  WorkbookHandle handle(workbook_new_opt(platform::PathUtf8(temp).c_str(), &options));
   if (!handle) Fail(file, "there is not enough memory to build it");
   FormatCache formats(handle.get(), workbook);
   for (std::size_t i : sheetIndexes) {

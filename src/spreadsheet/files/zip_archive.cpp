@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include "platform/native_file.h"
 #include "spreadsheet/model/workbook.h"
 
 namespace tabulo::spreadsheet {
@@ -51,7 +52,7 @@ ZipArchive::ZipArchive(const std::filesystem::path& file) : path_(file) {
     throw FileError("Cannot open workbook " + Quoted(file) +
                     ": it is a folder, not a workbook file.");
   int code = 0;
-  zip* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
+  zip* archive = zip_open(platform::PathUtf8(file).c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr)
     throw FileError("Cannot open workbook " + Quoted(file) + ": " + OpenErrorText(code) + ".");
   archive_.reset(archive);

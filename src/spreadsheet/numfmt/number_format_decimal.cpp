@@ -1,8 +1,10 @@
 #include "spreadsheet/numfmt/number_format_decimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "automation/invariant_number.h"
 
 namespace tabulo::spreadsheet::numfmt {
 
@@ -36,10 +38,10 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
 DecimalDigits DecimalDigits::Of(double value) {
   DecimalDigits result;
   if (value == 0 || !std::isfinite(value)) return result;
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-  // buffer: d.dddddddddddddde[+-]xx
-  const char* p = buffer;
+  const std::string text =
+      automation::FormatInvariantDouble(std::fabs(value), std::chars_format::scientific, 14);
+  // text: d.dddddddddddddde[+-]xx
+  const char* p = text.c_str();
   for (; *p != 'e'; ++p) {
     if (*p != '.') result.digits.push_back(*p);
   }
@@ -51,7 +53,9 @@ DecimalDigits DecimalDigits::Of(double value) {
 double DecimalDigits::Value() const {
   if (IsZero()) return 0;
   const std::string text = "0." + digits + "e" + std::to_string(pointPos);
-  return std::strtod(text.c_str(), nullptr);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 DecimalDigits DecimalDigits::Shifted(int power) const {

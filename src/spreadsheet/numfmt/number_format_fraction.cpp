@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -68,7 +69,8 @@ std::string RenderFraction(const Section& section, double magnitude) {
   std::string integerSlots, numeratorSlots, denominatorSlots;
   double fixedDenominator = 0;
   if (tokens[denominatorStart].kind == TokenKind::kFixedDenominator) {
-    fixedDenominator = std::strtod(tokens[denominatorStart].text.c_str(), nullptr);
+    const std::string& text = tokens[denominatorStart].text;
+    std::from_chars(text.data(), text.data() + text.size(), fixedDenominator);
     ++denominatorEnd;
   } else {
     while (denominatorEnd < tokens.size() && tokens[denominatorEnd].kind == TokenKind::kDigit) {

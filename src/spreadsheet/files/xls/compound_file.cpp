@@ -6,6 +6,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/native_file.h"
 #include "spreadsheet/files/xls/biff_error.h"
 
 namespace tabulo::spreadsheet::xls {
@@ -61,7 +62,7 @@ CompoundFile::CompoundFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw BiffError("it is a folder, not a file");
   GError* rawError = nullptr;
-  ObjectPtr<GsfInput> input(gsf_input_stdio_new(path.c_str(), &rawError));
+  ObjectPtr<GsfInput> input(gsf_input_stdio_new(platform::PathUtf8(path).c_str(), &rawError));
   ErrorPtr error(rawError);
   if (!input) {
     if (!std::filesystem::exists(path, ec)) throw BiffError("the file does not exist");
