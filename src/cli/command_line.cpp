@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "automation/invariant_number.h"
+
 namespace tabulo::cli {
 
 Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
@@ -65,12 +67,9 @@ Point ParsePoint(const std::string& text, const std::string& option) {
     std::size_t comma = text.find(',', start);
     if (i == 2 && comma != std::string::npos) throw UsageError(wrong);
     std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
-    char* end = nullptr;
-    errno = 0;
-    parts[i] = std::strtod(part.c_str(), &end);
-    if (part.empty() || end != part.c_str() + part.size() || errno == ERANGE ||
-        !std::isfinite(parts[i]))
-      throw UsageError(wrong);
+    const std::optional<double> number = automation::ParseInvariantDouble(part);
+    if (!number) throw UsageError(wrong);
+    parts[i] = *number;
     if (comma == std::string::npos) {
       if (i == 0) throw UsageError(wrong);
       break;  // X,Y: the point lies in the plane Z = 0
@@ -78,6 +77,10 @@ Point ParsePoint(const std::string& text, const std::string& option) {
     start = comma + 1;
   }
   return Point{parts[0], parts[1], parts[2]};
+}
+
+std::string ShortNumber(double value) {
+  return automation::FormatInvariantDouble(value, std::chars_format::general, 6);
 }
 
 std::filesystem::path FileOperand(const std::string& text, const std::string& what) {

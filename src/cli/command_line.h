@@ -46,6 +46,10 @@ struct Point {
 };
 Point ParsePoint(const std::string& text, const std::string& option);
 
+// `value` as printf's %g writes it in the "C" locale ("1.5", "1e+06"): six
+// significant digits, whatever locale the process has.
+std::string ShortNumber(double value);
+
 // The file an operand names (`what`: "workbook", "drawing" ...): a usage error for
 // an empty path or a folder, which no command can read or write as a file.
 std::filesystem::path FileOperand(const std::string& text, const std::string& what);

@@ -90,9 +90,7 @@ int RunExport(const std::vector<std::string>& args) {
   // itself would only say that it failed.
   if (const double scale = host::ReadExportSettings().OutputScale;
       !(std::isfinite(scale) && scale > 0)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", scale);
-    throw CommandError(std::string("the stored scale (12 Point = ") + text +
+    throw CommandError("the stored scale (12 Point = " + ShortNumber(scale) +
                        " ACAD Unit) is not greater than 0, so the table would have no size; "
                        "set one with 'tabulo options --scale N'. Nothing was exported.");
   }
@@ -134,9 +132,10 @@ int RunExport(const std::vector<std::string>& args) {
     std::printf("%u\n", added->id);
     return 0;
   }
-  std::printf("%s: table %s, id %u, handle %s, inserted at (%g, %g, %g) in %s\n",
+  std::printf("%s: table %s, id %u, handle %s, inserted at (%s, %s, %s) in %s\n",
               workbookPath.filename().string().c_str(), added->block.c_str(), added->id,
-              added->handle.c_str(), at.x, at.y, at.z, drawingPath.string().c_str());
+              added->handle.c_str(), ShortNumber(at.x).c_str(), ShortNumber(at.y).c_str(),
+              ShortNumber(at.z).c_str(), drawingPath.string().c_str());
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "automation/error.h"
+#include "automation/invariant_number.h"
+#include "cli/command_line.h"
 #include "drawing/xdata.h"
 
 namespace tabulo::cli {
@@ -43,9 +45,7 @@ std::string JsonString(const std::string& text) {
 
 std::string JsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  return automation::FormatInvariantDouble(value, std::chars_format::general, 17);
 }
 
 }  // namespace
@@ -99,9 +99,10 @@ std::string TablesAsJson(const std::vector<TableReference>& tables) {
 
 std::string Describe(const TableReference& t) {
   char line[512];
-  std::snprintf(line, sizeof line, "%10u  %-8s  %-14s  (%g, %g, %g)  %g  %d x %d", t.id,
-                t.handle.c_str(), t.block.c_str(), t.insertionPoint.x, t.insertionPoint.y,
-                t.insertionPoint.z, t.scale, t.rows, t.columns);
+  std::snprintf(line, sizeof line, "%10u  %-8s  %-14s  (%s, %s, %s)  %s  %d x %d", t.id,
+                t.handle.c_str(), t.block.c_str(), ShortNumber(t.insertionPoint.x).c_str(),
+                ShortNumber(t.insertionPoint.y).c_str(), ShortNumber(t.insertionPoint.z).c_str(),
+                ShortNumber(t.scale).c_str(), t.rows, t.columns);
   return line;
 }
 
