@@ -3,11 +3,12 @@
 // dialogs are driven from a second thread with window messages, as a user would.
 //
 //   dialogs_test --dll PATH --files FOLDER [--group dialogs|no-help] [--only CASE]
+//                [--fake-help FAKE_HHCTRL]
 //   dialogs_test --dll PATH --files FOLDER --group installed --installed FOLDER
 // FOLDER holds the installation folder's files (about.jpg). The group "dialogs"
-// expects the recording hhctrl.ocx (fake_hhctrl) in the system folder, loaded as
-// native; "no-help" expects hhctrl.ocx to be missing; "installed" checks what the
-// setup program installed.
+// expects the recording hhctrl.ocx (fake_hhctrl, which --fake-help copies into the
+// system folder) loaded as native (WINEDLLOVERRIDES=hhctrl.ocx=n); "no-help" expects hhctrl.ocx to
+// be missing; "installed" checks what the setup program installed.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -689,7 +690,7 @@ const Case kCases[] = {
 
 int main(int argc, char** argv) {
   using namespace tabulo::wintest;
-  std::string dll, group = "dialogs", only;
+  std::string dll, group = "dialogs", only, fakeHelp;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--record-open" && i + 2 < argc) return RecordOpen(argv[i + 1], argv[i + 2]);
@@ -698,6 +699,7 @@ int main(int argc, char** argv) {
     if (option == "--group") group = argv[i + 1];
     if (option == "--only") only = argv[i + 1];
     if (option == "--installed") installedFolder = argv[i + 1];
+    if (option == "--fake-help") fakeHelp = argv[i + 1];
   }
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -705,6 +707,15 @@ int main(int argc, char** argv) {
   if (dll.empty() || filesFolder.empty()) {
     std::fprintf(stderr, "usage: dialogs_test --dll PATH --files FOLDER [--group NAME]\n");
     return 2;
+  }
+  if (!fakeHelp.empty()) {
+    // The recording hhctrl.ocx takes the system one's place (loaded as native).
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    if (!CopyFileA(fakeHelp.c_str(), (std::string(system) + "\\hhctrl.ocx").c_str(), FALSE)) {
+      std::fprintf(stderr, "cannot put %s in the system folder\n", fakeHelp.c_str());
+      return 1;
+    }
   }
   // The host application's thread: COM initialised, as the library expects.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -3,10 +3,11 @@
 # installs the files and writes "Path"; the installed library then shows the About
 # box with its picture (dialogs_test --group installed); the uninstaller removes
 # every file of ours and "Path", and keeps the user's three settings.
-#   setup_test.sh SOURCE_DIR BUILD_DIR   (run inside Xvfb)
+#   setup_test.sh SOURCE_DIR GRIDMERE_DLL DIALOGS_TEST_EXE   (run inside Xvfb)
 set -euo pipefail
 source_dir=$1
-build_dir=$2
+dll=$2
+dialogs_test=$3
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 wineserver=$(dirname "$wine")/wineserver
@@ -23,7 +24,7 @@ unix_folder="$WINEPREFIX/drive_c/Program Files/Tabulo"
 value_of() { "$wine" reg query "$key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' | grep -E "^ +$1 " || true; }
 
 setup=$work/TabuloSetup-amd64.exe
-makensis -V2 -DARCH=amd64 -DDLL="$build_dir/Gridmere.dll" -DFILES="$source_dir/install" \
+makensis -V2 -DARCH=amd64 -DDLL="$dll" -DFILES="$source_dir/install" \
   -DOUTFILE="$setup" "$source_dir/install/setup.nsi"
 
 "$wine" wineboot -i >/dev/null 2>&1
@@ -37,11 +38,11 @@ echo "install: $setup /S (into its default folder, $folder)"
 for file in Gridmere.dll TABULO.MNS Tabulo.chm about.jpg Uninstall.exe; do
   [ -f "$unix_folder/$file" ] || fail "$file was not installed"
 done
-cmp -s "$build_dir/Gridmere.dll" "$unix_folder/Gridmere.dll" || fail "the installed Gridmere.dll differs"
+cmp -s "$dll" "$unix_folder/Gridmere.dll" || fail "the installed Gridmere.dll differs"
 value_of Path | grep -qE "REG_SZ +$(printf '%s' "$folder" | sed 's/\\/\\\\/g')\$" ||
   fail "\"Path\" is not the installation folder as text: $(value_of Path)"
 
-"$wine" "$(windows_path "$build_dir/tests/windows/dialogs_test.exe")" \
+"$wine" "$(windows_path "$dialogs_test")" \
   --dll "$folder\\Gridmere.dll" --files "$folder" --group installed --installed "$folder"
 
 echo "uninstall: $folder\\Uninstall.exe /S"
