@@ -1,12 +1,20 @@
 # One library per source folder. Sources are globbed so that adding a file to a
-# folder needs no edit here; platform-specific subfolders (win32/, com/) are left
-# out of the portable build, and EXCLUDE names further subfolders that are a
-# library of their own.
+# folder needs no edit here; EXCLUDE names further subfolders that are a library
+# of their own. The Windows subfolders (win32/, com/) are built only for Windows,
+# where the files named by PORTABLE_ONLY (the portable stand-ins of what those
+# subfolders do with the system) are left out.
 function(tabulo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;WIN32_DEPS;PORTABLE_ONLY" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  list(FILTER sources EXCLUDE REGEX "/(win32|com)/")
+  if(WIN32)
+    foreach(file IN LISTS ARG_PORTABLE_ONLY)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+    list(APPEND ARG_DEPS ${ARG_WIN32_DEPS})
+  else()
+    list(FILTER sources EXCLUDE REGEX "/(win32|com)/")
+  endif()
   foreach(folder IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()

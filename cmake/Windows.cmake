@@ -1,0 +1,24 @@
+# The Windows build: the engine and the Windows backends in Gridmere.dll, and the
+# test program that drives the DLL under Wine. The stand-in applications' file
+# readers need libraries that have no MinGW build, so only their object models
+# are built here, for the test program.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# The MinGW runtimes (libgcc, libstdc++, winpthread) go into each binary, so that
+# it imports system DLLs only.
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# GCC 12 warns of overlapping copies inside std::string concatenation that cannot
+# happen (GCC bug 105329); only the MinGW builds inline deeply enough to hit it.
+add_compile_options(-Wno-restrict)
+
+add_subdirectory(src/automation)
+add_subdirectory(src/color)
+add_subdirectory(src/platform)
+add_subdirectory(src/host)
+add_subdirectory(src/export)
+add_subdirectory(src/load)
+add_subdirectory(src/gridmere)
+
+if(TABULO_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()
