@@ -8,6 +8,7 @@
 #include "export/import_xls.h"
 #include "host/menu_command.h"
 #include "host/options_command.h"
+#include "host/win32/form_views_win32.h"
 #include "load/fill_sheet.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -24,7 +25,8 @@ using tabulo::automation::com::WrapDispatch;
 void InstallBackends() {
   static const bool installed = [] {
     tabulo::platform::SetCurrentRegistry(std::make_shared<tabulo::platform::Win32Registry>());
-    tabulo::platform::SetCurrentUi(std::make_shared<tabulo::platform::Win32Ui>());
+    tabulo::platform::SetCurrentUi(
+        std::make_shared<tabulo::platform::Win32Ui>(tabulo::host::ShowFormWindow));
     return true;
   }();
   (void)installed;

@@ -23,6 +23,17 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_TOPMOS
                            automation::com::HResultText(HRESULT_FROM_WIN32(GetLastError())));
 }
 
+// The default window procedure, which keeps the font it is given (DefWindowProc
+// drops WM_SETFONT), so that the window reports it like any dialog.
+LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_SETFONT) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(w));
+    return 0;
+  }
+  if (message == WM_GETFONT) return GetWindowLongPtrW(window, GWLP_USERDATA);
+  return DefWindowProcW(window, message, w, l);
+}
+
 class Win32ProgressView : public ProgressView {
  public:
   explicit Win32ProgressView(std::string_view caption) {
@@ -81,7 +92,7 @@ class Win32ProgressView : public ProgressView {
   static void Register() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = ProgressWindowProc;
     windowClass.hInstance = ThisModule();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

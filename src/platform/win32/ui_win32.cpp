@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commdlg.h>
-#include <shellapi.h>
 #undef MessageBox  // the Ui member of that name, not the Win32 macro
 
 #include <string>
@@ -11,7 +10,9 @@
 
 #include "automation/com/wide_text.h"
 #include "platform/win32/host_window.h"
+#include "platform/win32/modal_window_win32.h"
 #include "platform/win32/progress_window_win32.h"
+#include "platform/win32/shell_win32.h"
 
 namespace tabulo::platform {
 namespace {
@@ -22,8 +23,14 @@ using automation::com::Widen;
 // Caption of the message boxes.
 constexpr wchar_t kBoxCaption[] = L"Tabulo";
 
+// The dialog on screen, when a form's handler asks; else the host's main window.
+HWND Owner() {
+  if (HWND dialog = ActiveModalWindow()) return dialog;
+  return HostMainWindow();
+}
+
 void ShowBox(std::string_view text, UINT icon) {
-  HWND owner = HostMainWindow();
+  HWND owner = Owner();
   TopMostPause pause;
   MessageBoxW(owner, Widen(text).c_str(), kBoxCaption, MB_OK | icon | (owner ? 0 : MB_TASKMODAL));
 }
@@ -53,7 +60,7 @@ std::optional<std::string> Win32Ui::OpenFileDialog(std::string_view filter) {
   std::vector<wchar_t> file(32768, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = HostMainWindow();
+  dialog.hwndOwner = Owner();
   dialog.lpstrFilter = filters.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
@@ -83,28 +90,15 @@ void Win32Ui::ProcessMessages() {
 }
 
 ModalResult Win32Ui::ShowModal(ModalForm& form) {
-  // The Windows views of the options dialog and the About box are not built yet:
-  // the form is closed as by Esc, without being shown.
-  (void)form;
-  return ModalResult::Cancel;
+  return showForm_ ? showForm_(form) : ModalResult::Cancel;
 }
 
 void Win32Ui::ShellOpen(std::string_view verb, std::string_view file) {
-  ShellExecuteW(HostMainWindow(), Widen(verb).c_str(), Widen(file).c_str(), nullptr, nullptr,
-                SW_SHOWNORMAL);
+  ShellOpenFile(verb, file);
 }
 
 void Win32Ui::HtmlHelp(std::string_view file, std::string_view topic) {
-  // hhctrl.ocx stays loaded: the help window it opens outlives this call.
-  using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-  static HMODULE library = LoadLibraryW(L"hhctrl.ocx");
-  if (!library) return;
-  auto function = reinterpret_cast<HtmlHelpFunction>(
-      reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")));
-  if (!function) return;
-  constexpr UINT kDisplayTopic = 0x0000;  // HH_DISPLAY_TOPIC
-  const std::wstring target = Widen(std::string(file) + "::/" + std::string(topic));
-  function(HostMainWindow(), target.c_str(), kDisplayTopic, 0);
+  ShowHtmlHelp(Owner(), file, topic);
 }
 
 char Win32Ui::DecimalSeparator() const {
