@@ -24,9 +24,10 @@ if(TABULO_BUILD_TESTS)
   add_test(NAME gridmere.tables
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-dll $<TARGET_FILE:Gridmere>
                    ${CMAKE_SYSTEM_PROCESSOR})
-  # The stand-in drawing host, served to the DLL by the Wine tests, which only
+  # The stand-in applications, served to the DLL by the Wine tests, which only
   # the 64-bit build runs (wine64 runs no 32-bit programs here).
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    add_subdirectory(src/spreadsheet)
     add_subdirectory(src/drawing)
   endif()
   add_subdirectory(tests/windows)

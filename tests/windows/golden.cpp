@@ -35,8 +35,8 @@ bool UpdatingGolden() {
 }
 
 std::vector<std::string> Mismatches(const std::vector<std::string>& expected,
-                                    const std::vector<std::string>& actual,
-                                    const std::string& what, std::size_t limit) {
+                                    const std::vector<std::string>& actual, const std::string& what,
+                                    std::size_t limit) {
   std::vector<std::string> out;
   if (expected.size() != actual.size())
     out.push_back("expected " + std::to_string(expected.size()) + " " + what + "s, got " +

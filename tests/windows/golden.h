@@ -16,8 +16,8 @@ bool UpdatingGolden();
 // Every item that differs, as "<what> <n>:\n  expected ...\n  got ..." (at most
 // `limit` of them), plus a line for differing counts. Empty when equal.
 std::vector<std::string> Mismatches(const std::vector<std::string>& expected,
-                                    const std::vector<std::string>& actual,
-                                    const std::string& what, std::size_t limit = 5);
+                                    const std::vector<std::string>& actual, const std::string& what,
+                                    std::size_t limit = 5);
 
 // Lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);

@@ -24,9 +24,7 @@ using automation::ObjectPtr;
 
 class GoldenTest : public ::testing::Test {
  protected:
-  GoldenTest() {
-    host::WriteExportSettings({kColorByLayer, kOutputScale, kFontByLayer});
-  }
+  GoldenTest() { host::WriteExportSettings({kColorByLayer, kOutputScale, kFontByLayer}); }
 
   // Compares with the golden file, or writes it.
   void Check(const std::string& name, const std::vector<std::string>& items,
@@ -73,8 +71,7 @@ TEST_F(GoldenTest, LoadOfTheExportedTable) {
   EXPECT_TRUE(ui->EntriesStartingWith("ErrorBox").empty());
   const std::vector<std::string> lines =
       DescribeSheet(Dispatch(ObjectPtr(target)).get("activesheet"));
-  const std::vector<std::string> golden =
-      UpdatingGolden() ? lines : Lines(ReadGolden("load.txt"));
+  const std::vector<std::string> golden = UpdatingGolden() ? lines : Lines(ReadGolden("load.txt"));
   Check("load.txt", lines, JoinLines(lines), golden, "line");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Gridmere.dll loaded as a host loads it, its five exports resolved by name.
 #include <windows.h>
+
 #include <oaidl.h>
 
 #include <string>

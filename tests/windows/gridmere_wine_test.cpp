@@ -24,7 +24,7 @@
 #include "gridmere_library.h"
 #include "progress_spy.h"
 #include "sample_sheet.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 #include "window_watcher.h"
 
 namespace tabulo::windows_test {
@@ -52,8 +52,8 @@ void SetValue(HKEY key, const wchar_t* name, DWORD type, const void* data, DWORD
 // repository's install/, holding TABULO.MNS), under HKEY_LOCAL_MACHINE.
 void WriteSettings() {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Kestrova\\VelmoraTabulo", 0, nullptr,
-                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Kestrova\\VelmoraTabulo", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const DWORD colour = kColorByLayer ? 1 : 0, font = kFontByLayer ? 1 : 0;
   const double scale = kOutputScale;
@@ -278,8 +278,9 @@ TEST_F(GridmereTest, FillSheetWithAnUnknownIdSaysSoAndShowsTheSheet) {
   ExpectAfterCall({ErrorBox("Can't find the Block(Id:4000000000)")});
   EXPECT_EQ(ReferenceCount(excelApp.get()), references);
   EXPECT_TRUE(target->visible());
-  EXPECT_EQ(Dispatch(ObjectPtr(target)).get("activesheet").get("usedrange").get("address").toString(),
-            "$A$1");
+  EXPECT_EQ(
+      Dispatch(ObjectPtr(target)).get("activesheet").get("usedrange").get("address").toString(),
+      "$A$1");
 }
 
 TEST_F(GridmereTest, WithoutADrawingHostTheExportAndTheLoadReport) {
@@ -307,7 +308,8 @@ TEST_F(GridmereTest, AppnameSetsTheCaptionOrReturnsQuietly) {
   ExpectAfterCall({});
   EXPECT_EQ(acad->caption(), "new caption");
 
-  ComPtr<IDispatch> memberless = automation::com::MakeDispatch(std::make_shared<MemberlessObject>());
+  ComPtr<IDispatch> memberless =
+      automation::com::MakeDispatch(std::make_shared<MemberlessObject>());
   const ULONG references = ReferenceCount(memberless.get());
   library->appname(memberless.get());
   ExpectAfterCall({});

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "../load/sheet_picture.h"
-#include "spreadsheet/application_state.h"
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/objects/application_state.h"
 
 namespace tabulo::windows_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "automation/dispatch.h"
-#include "spreadsheet/application.h"
+#include "spreadsheet/objects/application.h"
 
 namespace tabulo::windows_test {
 

@@ -6,8 +6,8 @@
 namespace tabulo::platform {
 
 // The Windows UI: message boxes owned by the host's main window where there is
-// one (or the modal dialog on screen), the common file-open dialog, the progress window, the calling thread's
-// message queue, the shell and HTML Help, the user's locale.
+// one (or the modal dialog on screen), the common file-open dialog, the progress window, the
+// calling thread's message queue, the shell and HTML Help, the user's locale.
 class Win32Ui : public Ui {
  public:
   // Shows a form as its Win32 dialog; the views live above this layer (host).
