@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commdlg.h>
-#undef MessageBox  // the Ui member of that name, not the Win32 macro
 
 #include <string>
 #include <vector>
@@ -51,7 +50,7 @@ void Win32Ui::ErrorBox(std::string_view text) {
   ShowBox(text, MB_ICONERROR);
 }
 
-void Win32Ui::MessageBox(std::string_view text) {
+void Win32Ui::PlainMessageBox(std::string_view text) {
   ShowBox(text, 0);
 }
 

@@ -15,7 +15,7 @@ class Win32Ui : public Ui {
   explicit Win32Ui(FormShower showForm) : showForm_(std::move(showForm)) {}
 
   void ErrorBox(std::string_view text) override;
-  void MessageBox(std::string_view text) override;
+  void PlainMessageBox(std::string_view text) override;
   std::optional<std::string> OpenFileDialog(std::string_view filter) override;
   std::unique_ptr<ProgressView> CreateProgressWindow(std::string_view caption) override;
   void ProcessMessages() override;
