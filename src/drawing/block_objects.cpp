@@ -30,8 +30,8 @@ bool IsNameArg(const Variant& arg) {
 
 std::string TextLayerStyle(const Drawing& drawing, std::string_view variable,
                            std::string fallback) {
-  const std::string* value = drawing.HeaderValue(variable);
-  return value && !value->empty() ? *value : fallback;
+  const TagText* value = drawing.HeaderValue(variable);
+  return value && !value->empty() ? value->str() : fallback;
 }
 
 // Entities added the same way to a block definition or to model space.
@@ -41,6 +41,8 @@ ObjectPtr AddLine(const std::shared_ptr<DocumentObject>& document, Block* block,
   automation::Point3 start = automation::ToPoint(args[0]);
   automation::Point3 end = automation::ToPoint(args[1]);
   RecordPtr line = document->drawing().NewEntity("LINE", "AcDbLine", block);
+  // Room for the points and a colour, so that the tags are allocated once.
+  line->tags.reserve(line->tags.size() + 7);
   line->tags.insert(line->tags.end(), {{10, FormatReal(start.x)},
                                        {20, FormatReal(start.y)},
                                        {30, FormatReal(start.z)},
@@ -60,9 +62,11 @@ ObjectPtr AddMText(const std::shared_ptr<DocumentObject>& document, Block* block
   std::string text = args[2].toString();
   Drawing& drawing = document->drawing();
   double height = 2.5;
-  if (const std::string* size = drawing.HeaderValue("$TEXTSIZE"))
+  if (const TagText* size = drawing.HeaderValue("$TEXTSIZE"))
     if (auto value = ParseReal(*size); value && *value > 0) height = *value;
   RecordPtr mtext = drawing.NewEntity("MTEXT", "AcDbMText", block);
+  // Room for the text's data, its contents and a colour (more for a long text).
+  mtext->tags.reserve(mtext->tags.size() + 10);
   mtext->tags.insert(mtext->tags.end(), {{10, FormatReal(at.x)},
                                          {20, FormatReal(at.y)},
                                          {30, FormatReal(at.z)},
@@ -128,7 +132,7 @@ class BlockObject : public automation::Object {
         const Tags& tags = s.block_->begin->tags;
         TagRange range = SubclassRange(tags, "AcDbBlockBegin");
         auto coordinate = [&](int code) {
-          const std::string* value = GetValue(tags, range, code);
+          const TagText* value = GetValue(tags, range, code);
           return value ? ParseReal(*value).value_or(0.0) : 0.0;
         };
         return Variant(automation::MakePoint(coordinate(10), coordinate(20), coordinate(30)));

@@ -14,7 +14,7 @@ using automation::Error;
 
 std::string CodeValue(const Tags& tags, int code) {
   std::size_t at = FindCode(tags, code, 1, XDataBegin(tags));
-  return at == npos ? std::string() : tags[at].value;
+  return at == npos ? std::string() : tags[at].value.str();
 }
 
 // Names the host refuses for symbol table entries.
@@ -101,7 +101,7 @@ void Drawing::Index() {
     }
   }
 
-  const std::string* seed = HeaderValue("$HANDSEED");
+  const TagText* seed = HeaderValue("$HANDSEED");
   std::uint64_t seedValue = seed ? ParseHandle(*seed).value_or(0) : 0;
   if (seedValue <= highest) {
     // A seed at or below a handle in use would hand out that handle again.
@@ -112,7 +112,7 @@ void Drawing::Index() {
   modelSpaceValid_ = false;
 }
 
-const std::string* Drawing::HeaderValue(std::string_view name) const {
+const TagText* Drawing::HeaderValue(std::string_view name) const {
   for (const Section& section : sections) {
     if (section.name != "HEADER") continue;
     for (std::size_t i = 0; i + 1 < section.head.size(); ++i)
@@ -138,15 +138,15 @@ void Drawing::SetHeaderValue(std::string_view name, int code, std::string value)
 }
 
 std::string Drawing::Version() const {
-  const std::string* version = HeaderValue("$ACADVER");
-  return version ? *version : std::string("AC1015");
+  const TagText* version = HeaderValue("$ACADVER");
+  return version ? version->str() : std::string("AC1015");
 }
 
 std::uint64_t Drawing::AllocateHandle() {
   std::uint64_t handle = seed_++;
   // The seed's tag is looked up once and checked on each use: an export
   // allocates a handle per entity.
-  auto cached = [&]() -> std::string* {
+  auto cached = [&]() -> TagText* {
     if (seedSection_ >= sections.size()) return nullptr;
     Tags& head = sections[seedSection_].head;
     if (seedTag_ == 0 || seedTag_ >= head.size() || head[seedTag_ - 1].code != 9 ||
@@ -154,7 +154,7 @@ std::uint64_t Drawing::AllocateHandle() {
       return nullptr;
     return &head[seedTag_].value;
   };
-  std::string* value = cached();
+  TagText* value = cached();
   if (!value) {
     SetHeaderValue("$HANDSEED", 5, FormatHandle(seed_));
     for (std::size_t s = 0; s < sections.size(); ++s)
@@ -246,7 +246,7 @@ void Drawing::AddTableEntry(std::string_view tableName, RecordPtr entry) {
   IndexRecord(*entry);
   // The TABLE's group 70 counts its entries.
   TagRange range{1, table->head->tags.size()};
-  const std::string* count = GetValue(table->head->tags, range, 70);
+  const TagText* count = GetValue(table->head->tags, range, 70);
   auto old = count ? ParseInteger(*count).value_or(0) : 0;
   auto now = static_cast<std::int64_t>(table->entries.size());
   if (!count || old < now) SetValue(table->head->tags, range, 70, std::to_string(now));
@@ -304,7 +304,7 @@ BlockPtr Drawing::AddBlock(std::string_view name, double x, double y, double z) 
 bool Drawing::IsReferenced(const Block& block) const {
   std::string name = block.name();
   auto refers = [&](const RecordPtr& entity) {
-    const std::string& type = entity->type();
+    std::string_view type = entity->type();
     if (type != "INSERT" && type != "DIMENSION" && type != "ACAD_TABLE") return false;
     return EqualsIgnoreCase(CodeValue(entity->tags, 2), name);
   };
@@ -347,7 +347,7 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
       block ? (block->record ? block->record->handle() : std::nullopt) : ModelSpaceHandle();
   if (block && block->erased) throw Error("Object was erased: the block is deleted.");
   if (!block) EnsureSection("ENTITIES");
-  const std::string* currentLayer = HeaderValue("$CLAYER");
+  const TagText* currentLayer = HeaderValue("$CLAYER");
   auto entity = std::make_shared<Record>();
   entity->tags = {{0, std::string(type)},
                   {5, FormatHandle(AllocateHandle())},

@@ -62,7 +62,7 @@ class Drawing {
   void Index();
 
   // Header variable value (the first value tag after (9, name)); nullptr if absent.
-  const std::string* HeaderValue(std::string_view name) const;
+  const TagText* HeaderValue(std::string_view name) const;
   void SetHeaderValue(std::string_view name, int code, std::string value);
   // $ACADVER, e.g. "AC1015".
   std::string Version() const;

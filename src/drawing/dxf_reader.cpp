@@ -277,7 +277,7 @@ class Loader {
   std::vector<RecordPtr> GroupFollowers(std::vector<RecordPtr>& records) const {
     std::vector<RecordPtr> grouped;
     for (RecordPtr& record : records) {
-      const std::string& type = record->type();
+      std::string_view type = record->type();
       if ((type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") && !grouped.empty()) {
         grouped.back()->followers.push_back(std::move(record->tags));
         continue;
@@ -290,7 +290,7 @@ class Loader {
   void ReadTables(std::vector<RecordPtr>& records) {
     Table* open = nullptr;
     for (RecordPtr& record : records) {
-      const std::string& type = record->type();
+      std::string_view type = record->type();
       if (type == "TABLE") {
         if (open) Fail(record->line, "TABLE inside table " + open->name() + " (ENDTAB missing)");
         drawing_->tables.push_back(Table{record, {}, nullptr});
@@ -300,7 +300,7 @@ class Loader {
         open->end = record;
         open = nullptr;
       } else {
-        if (!open) Fail(record->line, type + " outside a table");
+        if (!open) Fail(record->line, std::string(type) + " outside a table");
         open->entries.push_back(record);
       }
     }
@@ -311,7 +311,7 @@ class Loader {
     std::vector<RecordPtr> grouped = GroupFollowers(records);
     BlockPtr open;
     for (RecordPtr& record : grouped) {
-      const std::string& type = record->type();
+      std::string_view type = record->type();
       if (type == "BLOCK") {
         if (open) Fail(record->line, "BLOCK inside block " + open->name() + " (ENDBLK missing)");
         open = std::make_shared<Block>();
@@ -322,7 +322,7 @@ class Loader {
         drawing_->blocks.push_back(std::move(open));
         open = nullptr;
       } else {
-        if (!open) Fail(record->line, type + " outside a block");
+        if (!open) Fail(record->line, std::string(type) + " outside a block");
         open->entities.push_back(record);
       }
     }

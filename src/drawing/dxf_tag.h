@@ -1,5 +1,6 @@
 #pragma once
 #include "automation/object.h"
+#include "drawing/tag_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,11 +11,11 @@
 namespace tabulo::drawing {
 
 // One DXF group: a group code and its value as the file's text (UTF-8 inside the
-// program). Values stay text so that what the stand-in does not model goes back
-// to the file exactly as it came.
+// program), sixteen bytes in all. Values stay text so that what the stand-in
+// does not model goes back to the file exactly as it came.
 struct Tag {
   int code = 0;
-  std::string value;
+  TagText value;
   friend bool operator==(const Tag&, const Tag&) = default;
 };
 using Tags = std::vector<Tag>;

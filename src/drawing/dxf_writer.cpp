@@ -51,12 +51,12 @@ class TagWriter {
     Write(record.tags);
     for (const Tags& follower : record.followers) Write(follower);
   }
-  void Write(int code, std::string_view value) { Write(Tag{code, std::string(value)}); }
+  void Write(int code, std::string_view value) { Write(Tag{code, value}); }
 
   std::string& text() { return out_; }
 
  private:
-  void WriteValue(const std::string& value) {
+  void WriteValue(std::string_view value) {
     bool plain = true;
     for (char ch : value)
       if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') plain = false;
@@ -121,7 +121,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
 }
 
 void WriteDrawing(const Drawing& drawing, TagWriter::Sink sink, std::string& text) {
-  const std::string* codePage = drawing.HeaderValue("$DWGCODEPAGE");
+  const TagText* codePage = drawing.HeaderValue("$DWGCODEPAGE");
   TextCodec codec = TextCodec::For(drawing.Version(), codePage ? *codePage : "ANSI_1252");
   TagWriter writer(codec, drawing.lineEnd, std::move(sink));
   writer.Write(drawing.leading);

@@ -20,7 +20,7 @@ using automation::Variant;
 enum class EntityKind { Other, Line, MText, Insert };
 
 EntityKind KindOf(const Record& record) {
-  const std::string& type = record.type();
+  std::string_view type = record.type();
   if (type == "LINE") return EntityKind::Line;
   if (type == "MTEXT") return EntityKind::MText;
   if (type == "INSERT") return EntityKind::Insert;
@@ -50,7 +50,8 @@ class EntityObject : public automation::Object {
 
   Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
     if (record_->erased)
-      throw Error("Object was erased: the " + record_->type() + " entity no longer exists.");
+      throw Error("Object was erased: the " + std::string(record_->type()) +
+                  " entity no longer exists.");
     return Members(kind_).invoke(*this, TypeName(), member, kind, args);
   }
 
@@ -63,7 +64,7 @@ class EntityObject : public automation::Object {
   TagRange EntityData() const { return SubclassRange(record_->tags, "AcDbEntity"); }
 
   double Real(int code, double fallback) const {
-    const std::string* value = GetValue(record_->tags, Data(), code);
+    const TagText* value = GetValue(record_->tags, Data(), code);
     return value ? ParseReal(*value).value_or(fallback) : fallback;
   }
   void SetReal(int code, double value, std::initializer_list<int> after) {
@@ -104,7 +105,7 @@ class EntityObject : public automation::Object {
     Property(
         t, "color",
         [](EntityObject& s) {
-          const std::string* value = GetValue(s.tags(), s.EntityData(), 62);
+          const TagText* value = GetValue(s.tags(), s.EntityData(), 62);
           return Variant(
               static_cast<std::int32_t>(value ? ParseInteger(*value).value_or(256) : 256));
         },
@@ -123,7 +124,7 @@ class EntityObject : public automation::Object {
     Property(
         t, "Layer",
         [](EntityObject& s) {
-          const std::string* value = GetValue(s.tags(), s.EntityData(), 8);
+          const TagText* value = GetValue(s.tags(), s.EntityData(), 8);
           return Variant(value ? *value : std::string("0"));
         },
         [](EntityObject& s, const Variant& v) {
@@ -207,7 +208,7 @@ class EntityObject : public automation::Object {
     Property(
         t, "name",
         [](EntityObject& s) {
-          const std::string* name = GetValue(s.tags(), s.Data(), 2);
+          const TagText* name = GetValue(s.tags(), s.Data(), 2);
           return Variant(name ? *name : std::string());
         },
         [](EntityObject& s, const Variant& v) {
@@ -292,7 +293,7 @@ std::string ObjectNameOf(const Record& record) {
   }
   if (!last.empty() && last != "AcDbEntity") return last;
   std::string name = "AcDb";
-  const std::string& type = record.type();
+  std::string_view type = record.type();
   for (std::size_t i = 0; i < type.size(); ++i)
     name += static_cast<char>(i == 0 ? type[i] : std::tolower(static_cast<unsigned char>(type[i])));
   return name;

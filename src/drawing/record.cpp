@@ -47,7 +47,7 @@ TagRange SubclassRange(const Tags& tags, std::string_view marker) {
   return TagRange{begin, stop};
 }
 
-const std::string* GetValue(const Tags& tags, TagRange range, int code) {
+const TagText* GetValue(const Tags& tags, TagRange range, int code) {
   std::size_t at = FindCode(tags, code, range.begin, range.end);
   return at == npos ? nullptr : &tags[at].value;
 }

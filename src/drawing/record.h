@@ -18,7 +18,7 @@ struct Record {
   bool erased = false;
   std::size_t line = 0;  // where it began in the file read; 0 for new records
 
-  const std::string& type() const { return tags.front().value; }
+  std::string_view type() const { return tags.front().value; }
   // The record's handle (group 5, or 105 for DIMSTYLE); nullopt without one.
   std::optional<std::uint64_t> handle() const;
   // The owner handle (the first group 330 outside 102 groups); nullopt without one.
@@ -42,7 +42,7 @@ TagRange SubclassRange(const Tags& tags, std::string_view marker);
 // Value access inside a range. Get returns nullptr when the code is absent; Set
 // replaces the first occurrence or inserts the tag after the last tag whose code
 // is in `after` (at the end of the range when none is there).
-const std::string* GetValue(const Tags& tags, TagRange range, int code);
+const TagText* GetValue(const Tags& tags, TagRange range, int code);
 void SetValue(Tags& tags, TagRange range, int code, std::string value,
               std::initializer_list<int> after = {});
 void RemoveCode(Tags& tags, TagRange range, int code);

@@ -31,7 +31,7 @@ std::vector<AppRun> AppRuns(const Tags& tags) {
   for (std::size_t i = XDataBegin(tags); i < tags.size(); ++i) {
     if (tags[i].code == 1001) {
       if (!runs.empty()) runs.back().end = i;
-      runs.push_back(AppRun{tags[i].value, i, tags.size()});
+      runs.push_back(AppRun{tags[i].value.str(), i, tags.size()});
     }
   }
   return runs;
@@ -129,7 +129,7 @@ Variant ItemValue(const Tags& tags, std::size_t& i) {
       Array bytes{VarKind::UInt8, 0, {}};
       for (std::size_t k = 0; k + 1 < tag.value.size(); k += 2)
         bytes.items.emplace_back(
-            static_cast<std::uint8_t>(std::stoi(tag.value.substr(k, 2), nullptr, 16)));
+            static_cast<std::uint8_t>(std::stoi(std::string(tag.value.substr(k, 2)), nullptr, 16)));
       return Variant(std::move(bytes));
     }
     default:
