@@ -1,5 +1,6 @@
 #include "drawing/dxf_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -106,8 +107,8 @@ class Loader {
       return line;
     };
     if (bytes_.empty()) Fail(0, "the file is empty");
-    // A tag takes about 12 bytes of the file; one reservation avoids regrowth.
-    tags_.reserve(bytes_.size() / 12 + 16);
+    // Counted first, so that the tags are allocated once and exactly.
+    tags_.reserve(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) / 2 + 1);
     std::size_t lineNumber = 1;
     while (pos < bytes_.size()) {
       std::string_view codeLine = nextLine();
