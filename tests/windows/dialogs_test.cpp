@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/object.h"
+#include "com_servers.h"
+#include "drawing/application.h"
 #include "host/about_form.h"
 #include "host/form_layout.h"
 #include "host/options_form.h"
@@ -33,9 +36,11 @@ using host::TControlLayout;
 using host::TFormLayout;
 
 using OptionsFunction = void(__cdecl*)(DWORD code);
+using SetMenuFunction = void(__cdecl*)();
 
 OptionsFunction Options = nullptr;
-std::string filesFolder;  // about.jpg and the other installation files
+SetMenuFunction SetMenuExport = nullptr;  // SetMenu is also a Win32 function
+std::string filesFolder;                  // about.jpg and the other installation files
 
 // The installation folder the tests record as "Path".
 constexpr char kInstallFolder[] = "C:\\TabuloTest";
@@ -661,6 +666,31 @@ void InstalledAbout() {
              });
 }
 
+// The class the stand-in drawing host is served under (a test class).
+constexpr CLSID kDrawingClass = {
+    0x6b1f7d3a, 0x2c4e, 0x4f1b, {0x9a, 0x51, 0x3e, 0x0d, 0x7c, 0x22, 0x81, 0x21}};
+
+// SetMenu loads TABULO.MNS from the installed folder and puts its menu on the bar.
+void InstalledMenu() {
+  windows_test::RegisterProgId(L"AutoCAD.Application", kDrawingClass);
+  auto acad = drawing::MakeApplication();
+  windows_test::RunningObject running(automation::ObjectPtr(acad), kDrawingClass);
+  // The menu goes in before the bar's last menu.
+  std::vector<std::string> expectedBar = acad->menuBar();
+  expectedBar.insert(expectedBar.end() - (expectedBar.empty() ? 0 : 1), "TABULO");
+  WithDriver([] { SetMenuExport(); },
+             [](Driver& user) {
+               Sleep(300);
+               EXPECT_EQ(user.VisibleWindows().size(), std::size_t{0}, "windows shown");
+             });
+  EXPECT_TRUE(acad->menuBar() == expectedBar);
+  if (acad->menuGroups().size() != 1) {
+    RecordFailure("menu groups loaded: " + std::to_string(acad->menuGroups().size()));
+    return;
+  }
+  EXPECT_EQ(acad->menuGroups()[0]->file.string(), installedFolder + "\\TABULO.MNS", "menu file");
+}
+
 struct Case {
   const char* group;
   const char* name;
@@ -683,6 +713,7 @@ const Case kCases[] = {
     {"dialogs", "HelpFileOpened", HelpFileOpened},
     {"no-help", "HelpWithoutHtmlHelp", HelpWithoutHtmlHelp},
     {"installed", "InstalledAbout", InstalledAbout},
+    {"installed", "InstalledMenu", InstalledMenu},
 };
 
 }  // namespace
@@ -726,8 +757,10 @@ int main(int argc, char** argv) {
   }
   Options = reinterpret_cast<OptionsFunction>(
       reinterpret_cast<void*>(GetProcAddress(library, "Options")));
-  if (!Options) {
-    std::fprintf(stderr, "%s exports no Options\n", dll.c_str());
+  SetMenuExport = reinterpret_cast<SetMenuFunction>(
+      reinterpret_cast<void*>(GetProcAddress(library, "SetMenu")));
+  if (!Options || !SetMenuExport) {
+    std::fprintf(stderr, "%s exports no Options or SetMenu\n", dll.c_str());
     return 1;
   }
   if (group != "installed") MakeInstallFolder(true);

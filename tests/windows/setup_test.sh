@@ -28,6 +28,7 @@ makensis -V2 -DARCH=amd64 -DDLL="$dll" -DFILES="$source_dir/install" \
   -DOUTFILE="$setup" "$source_dir/install/setup.nsi"
 
 "$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w  # the new prefix settled (COM's services among them)
 # The user's settings from before: the uninstaller must keep them.
 "$wine" reg add "$key" /v "Color Mapping" /t REG_DWORD /d 0 /reg:64 /f >/dev/null
 "$wine" reg add "$key" /v "Output Scale" /t REG_BINARY /d 0000000000000c40 /reg:64 /f >/dev/null
