@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <optional>
 #include <type_traits>
 
 #include "platform/win32/modal_window_win32.h"
@@ -443,8 +442,7 @@ bool FormWindow::PreTranslate(const MSG& msg) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const Item* item = FindWindow(msg.hwnd);
-  const std::optional<ControlKind> kind =
-      item ? std::optional(controls_[item->row].Kind) : std::nullopt;
+  const TControlLayout* focused = item ? &controls_[item->row] : nullptr;
   switch (key) {
     case VK_TAB:
       if (control) {
@@ -461,13 +459,15 @@ bool FormWindow::PreTranslate(const MSG& msg) {
       return true;
     case VK_RETURN:
       // No default button: Enter presses only the button that has the focus.
-      if (kind == ControlKind::Button) SendMessageA(msg.hwnd, BM_CLICK, 0, 0);
+      if (focused && focused->Kind == ControlKind::Button) {
+        SendMessageA(msg.hwnd, BM_CLICK, 0, 0);
+      }
       return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
-      if (kind != ControlKind::RadioButton) return false;
+      if (!focused || focused->Kind != ControlKind::RadioButton) return false;
       MoveInGroup(*item, key == VK_RIGHT || key == VK_DOWN);
       return true;
     default:
