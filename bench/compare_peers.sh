@@ -3,10 +3,16 @@
 # the reference peers (openpyxl + ezdxf scripts) on generated workbooks of a few
 # sizes. Time is the best wall-clock time of RUNS runs (hyperfine's mean when it
 # is installed); memory is the peak resident set size from /usr/bin/time.
+# Beside each job it prints the floor: the time our reader takes to read the
+# job's input alone (readers_bench) plus the time to write a file of the
+# output's size; and at the end how the time per cell grows from the first size
+# to the last.
 #
 # usage: bench/compare_peers.sh [TABULO]     (default: build/tabulo of this checkout)
-# environment: SIZES="100x10 500x10 1000x20"  RUNS=3
+# environment: SIZES="100x10 500x10 1000x20 1000x40"  RUNS=3
 #              PEERS=folder of peer_export.py and peer_load.py (default ../shared/bench)
+#              READERS_BENCH=readers_bench program for the floor (default: the one
+#              built beside TABULO; without it the floor is left out)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +20,10 @@ root=$(dirname "$here")
 tabulo=$(realpath "${1:-$root/build/tabulo}")
 python=/usr/bin/python3
 peers=${PEERS:-$root/../shared/bench}
-sizes=${SIZES:-100x10 500x10 1000x20}
+sizes=${SIZES:-100x10 500x10 1000x20 1000x40}
 runs=${RUNS:-3}
+readers=${READERS_BENCH:-$(dirname "$tabulo")/bench/readers_bench}
+have_readers=false; [[ -x $readers ]] && have_readers=true
 
 [[ -x $tabulo ]] || { echo "compare_peers: no tabulo program at $tabulo; build it first" >&2; exit 2; }
 for peer in peer_export.py peer_load.py; do
@@ -64,14 +72,47 @@ measure() {
   megabytes=$($have_time && echo $((peak / 1024)) || echo -)
 }
 
-# row SIZE JOB TABULO_SECONDS TABULO_MB: one line of the table, the peer's figures
-# taken from the last measure.
-row() {
-  awk -v size="$1" -v job="$2" -v ts="$3" -v tm="$4" -v ps="$seconds" -v pm="$megabytes" \
-    'BEGIN { printf "%-9s %-7s %9s %9s %6.1fx %10s %10s\n", size, job, ts, ps, ps / ts, tm, pm }'
+# floor INPUT OUTPUT BENCHMARK: sets `floor_s`, the seconds readers_bench's
+# BENCHMARK (ReadXlsx or ReadDxf) takes for INPUT plus the seconds to write a
+# file of OUTPUT's size; "-" without readers_bench.
+floor() {
+  floor_s=-
+  $have_readers || return 0
+  rm -rf "$work/floor" && mkdir "$work/floor" && cp "$1" "$work/floor/"
+  local read_s write_s bytes
+  read_s=$(TABULO_CORPUS="$work/floor" "$readers" --benchmark_filter="^$3/" \
+    --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
+    "$python" -c 'import json,sys
+times = [b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+print(min(times) / 1e9 if times else "")')
+  [[ -n $read_s ]] || return 0
+  bytes=$(stat -c %s "$2")
+  local start=$EPOCHREALTIME
+  head -c "$bytes" /dev/zero >"$work/floor/written"
+  write_s=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
+  floor_s=$(awk -v r="$read_s" -v w="$write_s" 'BEGIN { printf "%.3f", r + w }')
 }
 
-printf '%-9s %-7s %9s %9s %7s %10s %10s\n' workbook job "tabulo s" "peer s" ratio "tabulo MB" "peer MB"
+# row SIZE JOB TABULO_SECONDS TABULO_MB: one line of the table, the peer's figures
+# taken from the last measure; the memory ratio is ours over the peer's.
+row() {
+  awk -v size="$1" -v job="$2" -v ts="$3" -v tm="$4" -v ps="$seconds" -v pm="$megabytes" \
+    -v fl="$floor_s" \
+    'BEGIN { mr = (tm + 0 > 0 && pm + 0 > 0) ? sprintf("%.2f", tm / pm) : "-"
+             printf "%-9s %-7s %9s %9s %6.1fx %10s %10s %9s %8s\n", size, job, ts, ps, ps / ts, tm, pm, mr, fl }'
+}
+
+# Seconds per cell of each job at the first and the last size.
+declare -A first_per_cell last_per_cell
+per_cell() {
+  local value
+  value=$(awk -v t="$3" -v n="$2" 'BEGIN { print t / n }')
+  [[ -n ${first_per_cell[$1]:-} ]] || first_per_cell[$1]=$value
+  last_per_cell[$1]=$value
+}
+
+printf '%-9s %-7s %9s %9s %7s %10s %10s %9s %8s\n' workbook job "tabulo s" "peer s" ratio \
+  "tabulo MB" "peer MB" "MB ratio" "floor s"
 for size in $sizes; do
   rows=${size%x*} columns=${size#*x}
   book=$work/book-$size.xlsx
@@ -79,13 +120,24 @@ for size in $sizes; do
 
   measure "rm -f '$work/tabulo.dxf'" "$tabulo" export "$book" "$work/tabulo.dxf"
   t_s=$seconds t_mb=$megabytes
+  per_cell export $((rows * columns)) "$t_s"
+  floor "$book" "$work/tabulo.dxf" ReadXlsx
   measure "rm -f '$work/peer.dxf'" "$python" "$peers/peer_export.py" "$book" "$work/peer.dxf"
   row "$size" export "$t_s" "$t_mb"
 
   # Both load the drawing tabulo exported: the peer reads the same table data.
   measure "rm -f '$work/tabulo.xlsx'" "$tabulo" load "$work/tabulo.dxf" -o "$work/tabulo.xlsx"
   t_s=$seconds t_mb=$megabytes
+  per_cell load $((rows * columns)) "$t_s"
+  floor "$work/tabulo.dxf" "$work/tabulo.xlsx" ReadDxf
   measure "rm -f '$work/peer.xlsx'" "$python" "$peers/peer_load.py" "$work/tabulo.dxf" "$work/peer.xlsx"
   row "$size" load "$t_s" "$t_mb"
 done
-echo "ratio: peer time / tabulo time (above 1: tabulo is faster). $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
+for job in export load; do
+  awk -v job="$job" -v a="${first_per_cell[$job]}" -v b="${last_per_cell[$job]}" \
+    -v from="${sizes%% *}" -v to="${sizes##* }" \
+    'BEGIN { printf "%s: time per cell at %s is %.2f times that at %s (%.1f us against %.1f us)\n", job, to, b / a, from, b * 1e6, a * 1e6 }'
+done
+echo "ratio: peer time / tabulo time (above 1: tabulo is faster); MB ratio: tabulo / peer peak memory."
+echo "floor: our reader on the input alone plus writing a file of the output's size."
+echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
