@@ -83,8 +83,10 @@ floor() {
   read_s=$(TABULO_CORPUS="$work/floor" "$readers" --benchmark_filter="^$3/" \
     --benchmark_repetitions="$runs" --benchmark_format=json 2>/dev/null |
     "$python" -c 'import json,sys
-times = [b["real_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
-print(min(times) / 1e9 if times else "")')
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+times = [b["real_time"] * scale[b["time_unit"]] for b in json.load(sys.stdin)["benchmarks"]
+         if b.get("run_type") == "iteration"]
+print(min(times) if times else "")')
   [[ -n $read_s ]] || return 0
   bytes=$(stat -c %s "$2")
   local start=$EPOCHREALTIME
