@@ -1,6 +1,9 @@
 #include "spreadsheet/numfmt/number_format.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "spreadsheet/numfmt/number_format_parse.h"
 #include "spreadsheet/numfmt/number_format_render.h"
@@ -103,12 +106,29 @@ std::string RenderSection(const Choice& choice, double value, bool date1904) {
   return "-" + rendered.text;
 }
 
+struct CodeHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view code) const noexcept {
+    return std::hash<std::string_view>{}(code);
+  }
+};
+
+// The parsed form of a code. A sheet uses a handful of codes, and every
+// displayed text would otherwise parse its code again, so parsed codes are kept
+// (a bounded number, per thread; parsing depends on the code alone).
+const ParsedFormat& Parsed(std::string_view code) {
+  thread_local std::unordered_map<std::string, ParsedFormat, CodeHash, std::equal_to<>> cache;
+  if (auto it = cache.find(code); it != cache.end()) return it->second;
+  if (cache.size() >= 256) cache.clear();
+  return cache.emplace(std::string(code), numfmt::ParseFormat(code)).first->second;
+}
+
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view code, bool date1904) {
   if (!std::isfinite(value)) return "#NUM!";
   if (IsBlank(code)) return FormatGeneral(value);
-  const ParsedFormat format = numfmt::ParseFormat(code);
+  const ParsedFormat& format = Parsed(code);
   const Section* text = TextSection(format);
   std::vector<const Section*> sections;
   for (std::size_t i = 0; i < std::min(format.sections.size(), kMaxSections); ++i) {
@@ -123,7 +143,7 @@ std::string FormatNumber(double value, std::string_view code, bool date1904) {
 
 std::string FormatText(std::string_view text, std::string_view code) {
   if (IsBlank(code)) return std::string(text);
-  const ParsedFormat format = numfmt::ParseFormat(code);
+  const ParsedFormat& format = Parsed(code);
   const Section* section = TextSection(format);
   if (!section) return std::string(text);
   std::string out;
