@@ -123,7 +123,7 @@ class GridmereTest : public ::testing::Test {
     RegisterProgId(L"Excel.Application", kSpreadsheetClass);
     WriteSettings();
     WNDCLASSW hostClass{};
-    hostClass.lpfnWndProc = DefWindowProcW;
+    hostClass.lpfnWndProc = HostProc;
     hostClass.hInstance = GetModuleHandleW(nullptr);
     hostClass.lpszClassName = L"TabuloTestHost";
     RegisterClassW(&hostClass);
@@ -164,7 +164,14 @@ class GridmereTest : public ::testing::Test {
         modelSpace.call("item", modelSpace.get("count").toInt32() - 1).get("ObjectID").toInt32());
   }
 
+  // The host window counts the WM_APP messages it is handed.
+  static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_APP) ++hostMessages;
+    return DefWindowProcW(window, message, w, l);
+  }
+
   static inline HWND host = nullptr;
+  static inline int hostMessages = 0;
   static inline std::unique_ptr<GridmereLibrary> library;
 
   std::shared_ptr<drawing::Application> acad;
@@ -253,9 +260,14 @@ TEST_F(GridmereTest, FillSheetRebuildsTheTableAsTheLinuxBuildDoes) {
   auto target = FreshSpreadsheet();
   ComPtr<IDispatch> excelApp = automation::com::MakeDispatch(target);
   const ULONG references = ReferenceCount(excelApp.get());
+  // Pending before the call, and dispatched during it: the load lets the thread's
+  // queue be processed once per entity.
+  hostMessages = 0;
+  PostMessageW(host, WM_APP, 0, 0);
 
   library->FillSheet(excelApp.get(), id);
 
+  EXPECT_EQ(hostMessages, 1);
   ExpectAfterCall({});
   EXPECT_EQ(ReferenceCount(excelApp.get()), references);
   EXPECT_TRUE(target->visible());

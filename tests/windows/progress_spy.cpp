@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "automation/com/wide_text.h"
@@ -46,7 +47,11 @@ SeenProgressWindow Read(HWND window) {
 LRESULT CALLBACK OnCbt(int code, WPARAM w, LPARAM l) {
   if (code == HCBT_DESTROYWND) {
     auto window = reinterpret_cast<HWND>(w);
-    if (ClassOf(window) == L"TfrmProgress") seen.push_back(Read(window));
+    if (ClassOf(window) == L"TfrmProgress") {
+      seen.push_back(Read(window));
+      // TABULO_WINE_PAUSE_MS: time to take a screenshot of it, as of the dialogs.
+      if (const char* pause = std::getenv("TABULO_WINE_PAUSE_MS")) Sleep(std::atoi(pause));
+    }
   }
   return CallNextHookEx(nullptr, code, w, l);
 }
