@@ -9,6 +9,8 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "generated_sheet.h"
@@ -34,12 +36,10 @@ ExportResult Inspect(const std::shared_ptr<drawing::Application>& acad) {
   Dispatch modelSpace = document.get("modelspace");
   if (modelSpace.get("count").toInt32() != 1) return {};
   Dispatch reference = modelSpace.get("item", 0);
-  Variant codes, values;
-  std::vector<Variant> args{Variant("Tabulo"), Variant::RefTo(codes), Variant::RefTo(values)};
-  reference.invoke("getxdata", args);
+  const std::optional<contract::TableData::XData> data = contract::GetTableData(reference);
   const std::string name = reference.get("name").toString();
   return {document.get("blocks").get("item", name).get("count").toInt32(),
-          codes.isEmpty() ? 0 : static_cast<std::int64_t>(codes.toArray().items.size())};
+          data ? static_cast<std::int64_t>(data->values.items.size()) : 0};
 }
 
 void BM_ExportSheetToDrawing(benchmark::State& state) {
@@ -52,7 +52,7 @@ void BM_ExportSheetToDrawing(benchmark::State& state) {
     state.PauseTiming();
     acad = drawing::MakeApplication();
     automation::Registration running =
-        automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+        automation::RegisterActiveObject(contract::kDrawingProgId, acad);
     auto excel = std::make_shared<spreadsheet::Application>(book);
     state.ResumeTiming();
 

@@ -4,7 +4,6 @@
 #include <string>
 
 namespace tabulo::bench {
-namespace xl = spreadsheet::xl;
 using spreadsheet::CellFormat;
 
 namespace {

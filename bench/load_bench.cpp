@@ -7,6 +7,7 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "generated_sheet.h"
@@ -26,7 +27,7 @@ void BM_FillSheet(benchmark::State& state) {
   const auto columns = static_cast<std::int32_t>(state.range(1));
   auto acad = drawing::MakeApplication();
   automation::Registration running =
-      automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+      automation::RegisterActiveObject(contract::kDrawingProgId, acad);
   exporting::ExportSheetToDrawing(
       std::make_shared<spreadsheet::Application>(MakeFormattedSheet(rows, columns)), 0, 0, 0);
 

@@ -14,6 +14,8 @@
 #include "cli/sheet_choice.h"
 #include "cli/table_data_size.h"
 #include "cli/table_references.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 #include "drawing/application.h"
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
@@ -23,6 +25,7 @@
 #include "spreadsheet/files/workbook_file.h"
 #include "spreadsheet/model/used_range.h"
 #include "spreadsheet/objects/application.h"
+#include "spreadsheet/objects/range_address.h"
 
 namespace tabulo::cli {
 namespace fs = std::filesystem;
@@ -96,9 +99,9 @@ int RunExport(const std::vector<std::string>& args) {
   }
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
-      automation::RegisterActiveObject("AutoCAD.Application", drawingApp);
+      automation::RegisterActiveObject(contract::kDrawingProgId, drawingApp);
   automation::Registration spreadsheetFactory =
-      automation::RegisterFactory("Excel.Application", [&workbook, workbookPath] {
+      automation::RegisterFactory(contract::kSpreadsheetProgId, [&workbook, workbookPath] {
         return std::make_shared<spreadsheet::Application>(
             [&workbook, workbookPath](const std::string& path) {
               // The file the dialog chose was read above; anything else is read afresh.

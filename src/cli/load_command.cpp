@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/table_references.h"
+#include "contract/host_contract.h"
 #include "drawing/application.h"
 #include "drawing/dxf_reader.h"
 #include "load/fill_sheet.h"
@@ -91,7 +92,7 @@ int RunLoad(const std::vector<std::string>& args) {
   Session session;
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
-      automation::RegisterActiveObject("AutoCAD.Application", drawingApp);
+      automation::RegisterActiveObject(contract::kDrawingProgId, drawingApp);
   const std::vector<TableReference> tables = FindTableReferences(drawingApp);
   const std::uint32_t id = ChooseTable(a, tables, drawingPath.string());
 

@@ -1,24 +1,23 @@
 #include "cli/table_data_size.h"
 
+#include "contract/table_data.h"
 #include "drawing/xdata.h"
 #include "spreadsheet/model/used_range.h"
 
 namespace tabulo::cli {
 namespace {
 
-// Bytes of one item of group code `code` holding `value`, by the drawing's own count.
-std::size_t ItemBytes(int code, std::string value = {}) {
-  const drawing::Tags tags{{code, std::move(value)}};
-  return drawing::XDataSize(tags, 0, tags.size());
-}
-
-// Everything but the row heights: the two counts, two widths per column, the
-// merged areas and the closing ratio.
-std::size_t BytesBesideRows(const TableDataExtent& extent) {
-  std::size_t bytes =
-      2 * ItemBytes(1070) + (2 * static_cast<std::size_t>(extent.columns) + 1) * ItemBytes(1040);
-  for (const std::string& area : extent.mergedAreas) bytes += ItemBytes(1000, area);
-  return bytes;
+// The record the export writes for `rows` rows of the extent, its sizes left at 0,
+// measured as the drawing measures stored extended data.
+std::size_t RecordBytes(const TableDataExtent& extent, std::int32_t rows) {
+  contract::TableData record;
+  record.rowHeights.assign(static_cast<std::size_t>(rows), 0.0);
+  record.columnWidths.assign(static_cast<std::size_t>(extent.columns), 0.0);
+  record.columnPoints.assign(static_cast<std::size_t>(extent.columns), 0.0);
+  record.mergedAreas = extent.mergedAreas;
+  record.widthRatio = 0.0;
+  const contract::TableData::XData items = record.ToXData();
+  return drawing::XDataSize(items.codes, items.values);
 }
 
 }  // namespace
@@ -35,13 +34,15 @@ TableDataExtent ExtentOf(const spreadsheet::Workbook& workbook,
 }
 
 std::size_t TableDataBytes(const TableDataExtent& extent) {
-  return BytesBesideRows(extent) + static_cast<std::size_t>(extent.rows) * ItemBytes(1040);
+  return RecordBytes(extent, extent.rows);
 }
 
 std::int32_t RowsThatFit(const TableDataExtent& extent) {
-  const std::size_t beside = BytesBesideRows(extent);
+  // Every row adds one real of the same size.
+  const std::size_t beside = RecordBytes(extent, 0);
+  const std::size_t perRow = RecordBytes(extent, 1) - beside;
   if (beside >= drawing::kXDataCapacity) return 0;
-  return static_cast<std::int32_t>((drawing::kXDataCapacity - beside) / ItemBytes(1040));
+  return static_cast<std::int32_t>((drawing::kXDataCapacity - beside) / perRow);
 }
 
 }  // namespace tabulo::cli

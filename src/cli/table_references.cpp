@@ -6,24 +6,23 @@
 #include "automation/error.h"
 #include "automation/invariant_number.h"
 #include "cli/command_line.h"
+#include "contract/table_data.h"
 #include "drawing/xdata.h"
 
 namespace tabulo::cli {
 
 using automation::Dispatch;
-using automation::Variant;
 
 namespace {
 
-// The record's size by the drawing's own count of its items.
-std::size_t TableDataBytes(const automation::Array& codes, const automation::Array& values) {
-  drawing::Tags tags;
-  for (std::size_t i = 0; i < codes.items.size() && i < values.items.size(); ++i) {
-    const std::int32_t code = codes.items[i].toInt32();
-    const bool text = code == 1000 || code == 1003 || code == 1004 || code == 1005;
-    tags.push_back({code, text ? values.items[i].toString() : std::string()});
+// The record's size by the drawing's own count of its items; 0 for items the
+// drawing would not take back (a damaged record).
+std::size_t TableDataBytes(const contract::TableData::XData& record) {
+  try {
+    return drawing::XDataSize(record.codes, record.values);
+  } catch (const automation::Error&) {
+    return 0;
   }
-  return drawing::XDataSize(tags, 0, tags.size());
 }
 
 std::string JsonString(const std::string& text) {
@@ -57,22 +56,19 @@ std::vector<TableReference> FindTableReferences(const automation::ObjectPtr& dra
   for (std::int32_t i = 0; i < count; ++i) {
     Dispatch entity = modelSpace.call("item", i);
     if (entity.get("objectname").toString() != "AcDbBlockReference") continue;
-    Variant codes, values;
-    std::vector<Variant> args{Variant("Tabulo"), Variant::RefTo(codes), Variant::RefTo(values)};
-    entity.invoke("getxdata", args);
-    if (values.isEmpty()) continue;
-    auto data = values.arrayPtr();
-    if (data->items.size() < 3 || data->items[0].toString() != "Tabulo") continue;
+    const std::optional<contract::TableData::XData> stored = contract::GetTableData(entity);
+    if (!stored || !contract::TableData::IsRecord(stored->values)) continue;
+    const automation::Array& data = stored->values;
     TableReference t;
-    t.tableDataBytes = TableDataBytes(*codes.arrayPtr(), *data);
+    t.tableDataBytes = TableDataBytes(*stored);
     t.id = static_cast<std::uint32_t>(entity.get("ObjectID").toInt32());
     t.handle = entity.get("Handle").toString();
     t.block = entity.get("name").toString();
     t.insertionPoint = automation::ToPoint(entity.get("insertionpoint").value());
     t.scale = entity.get("xscalefactor").toDouble();
     try {
-      t.rows = data->items[1].toInt32();
-      t.columns = data->items[2].toInt32();
+      t.rows = data.items[contract::TableData::kRowCountIndex].toInt32();
+      t.columns = data.items[contract::TableData::kColumnCountIndex].toInt32();
     } catch (const automation::Error&) {
       // Damaged counts: still a table reference the user may want to see.
     }

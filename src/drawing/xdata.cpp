@@ -176,16 +176,19 @@ std::size_t XDataSize(const Tags& tags, std::size_t begin, std::size_t end) {
   return size;
 }
 
-void SetXData(Drawing& drawing, Record& record, const Variant& codesArg, const Variant& valuesArg) {
-  const Array& codes = codesArg.toArray();
-  const Array& values = valuesArg.toArray();
+namespace {
+
+// The new data, one run of tags per application, as setxdata would store it; with
+// a drawing, every application must be registered in it. Throws Error for arrays
+// that are not extended data.
+std::vector<std::pair<std::string, Tags>> ItemRuns(const Drawing* drawing, const Array& codes,
+                                                   const Array& values) {
   if (codes.items.size() != values.items.size())
     throw Error(
         "Invalid argument: the group code and value arrays of extended data differ in "
         "length.");
   if (codes.items.empty()) throw Error("Invalid argument: the extended data is empty.");
 
-  // The new data, one run of tags per application.
   std::vector<std::pair<std::string, Tags>> runs;
   int braceDepth = 0;
   for (std::size_t i = 0; i < codes.items.size(); ++i) {
@@ -194,7 +197,7 @@ void SetXData(Drawing& drawing, Record& record, const Variant& codesArg, const V
     if (code == 1001) {
       if (braceDepth != 0) throw Error("Invalid argument: unbalanced braces (group code 1002).");
       std::string app = value.toString();
-      if (!drawing.HasAppId(app))
+      if (drawing && !drawing->HasAppId(app))
         throw Error("Invalid application name in 1001 group: \"" + app +
                     "\" is not registered in the drawing (RegisteredApplications.Add).");
       runs.emplace_back(app, Tags{{1001, app}});
@@ -207,6 +210,21 @@ void SetXData(Drawing& drawing, Record& record, const Variant& codesArg, const V
     AppendItem(runs.back().second, code, value, braceDepth);
   }
   if (braceDepth != 0) throw Error("Invalid argument: unbalanced braces (group code 1002).");
+  return runs;
+}
+
+}  // namespace
+
+std::size_t XDataSize(const Array& codes, const Array& values) {
+  std::size_t size = 0;
+  for (const auto& run : ItemRuns(nullptr, codes, values))
+    size += XDataSize(run.second, 0, run.second.size());
+  return size;
+}
+
+void SetXData(Drawing& drawing, Record& record, const Variant& codesArg, const Variant& valuesArg) {
+  const std::vector<std::pair<std::string, Tags>> runs =
+      ItemRuns(&drawing, codesArg.toArray(), valuesArg.toArray());
 
   // Other applications' data stays; each named application's data is replaced.
   Tags merged;

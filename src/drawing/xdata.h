@@ -18,6 +18,12 @@ inline constexpr std::size_t kXDataCapacity = 16383;
 // reproduces the host's own example: a viewport's MVIEW record takes 221 bytes.
 std::size_t XDataSize(const Tags& tags, std::size_t begin, std::size_t end);
 
+// The bytes the arrays setxdata takes (16-bit group codes and values) would
+// occupy once stored, counted as above. Throws automation::Error, as setxdata
+// does, for arrays that are not extended data; whether the applications are
+// registered is not asked.
+std::size_t XDataSize(const automation::Array& codes, const automation::Array& values);
+
 // setxdata: replaces the record's data of each application named in the arrays
 // (codes: 16-bit group codes; values: the items), keeping other applications'.
 // Throws automation::Error, changing nothing, when the arrays do not match, an

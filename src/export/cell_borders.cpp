@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "color/color_mapping.h"
+#include "contract/host_contract.h"
 
 namespace tabulo::exporting {
 namespace {
@@ -10,20 +11,13 @@ namespace {
 using automation::Dispatch;
 using automation::Variant;
 
-// Border indexes of borders.Item.
-constexpr std::int32_t kDiagonalDown = 5;
-constexpr std::int32_t kDiagonalUp = 6;
-constexpr std::int32_t kEdgeLeft = 7;
-constexpr std::int32_t kEdgeTop = 8;
-constexpr std::int32_t kEdgeBottom = 9;
-constexpr std::int32_t kEdgeRight = 10;
-
 Dispatch BorderOf(const Dispatch& sheet, std::int32_t r, std::int32_t c, std::int32_t index) {
   return sheet.get("cells").call("item", r, c).get("borders").call("Item", index);
 }
 
 bool IsSet(const Dispatch& border) {
-  return border.get("LineStyle").toInt32() != kLineStyleNone;
+  // Any style but xlNone draws a line.
+  return border.get("LineStyle").toInt32() != xl::kLineStyleNone;
 }
 
 Variant PointVariant(const Point3& p) {
@@ -59,28 +53,28 @@ void AddCellBorders(const Dispatch& sheet, const Dispatch& tableBlock, const Cel
                     bool colorByLayer) {
   const std::int32_t r = place.r, c = place.c;
   std::optional<Neighbour> above, left;
-  if (r > 1) above = Neighbour{r - 1, c, kEdgeBottom};
-  if (c > 1) left = Neighbour{r, c - 1, kEdgeRight};
+  if (r > 1) above = Neighbour{r - 1, c, xl::kEdgeBottom};
+  if (c > 1) left = Neighbour{r, c - 1, xl::kEdgeRight};
   // A merged area shows as one cell: edges inside it draw nothing, whatever the
   // cells there still carry (borders set before merging stay with their cells).
   const AreaSpan& area = place.Area;
   const bool known = area.firstRow >= 1 && area.firstColumn >= 1;
   if (!known || r <= area.firstRow)
-    AddBorderLine(sheet, tableBlock, place, kEdgeTop, place.TopLeft, place.TopRight, colorByLayer,
-                  above);
+    AddBorderLine(sheet, tableBlock, place, xl::kEdgeTop, place.TopLeft, place.TopRight,
+                  colorByLayer, above);
   if (!known || c >= area.lastColumn)
-    AddBorderLine(sheet, tableBlock, place, kEdgeRight, place.TopRight, place.BottomRight,
+    AddBorderLine(sheet, tableBlock, place, xl::kEdgeRight, place.TopRight, place.BottomRight,
                   colorByLayer);
   if (!known || r >= area.lastRow)
-    AddBorderLine(sheet, tableBlock, place, kEdgeBottom, place.BottomRight, place.BottomLeft,
+    AddBorderLine(sheet, tableBlock, place, xl::kEdgeBottom, place.BottomRight, place.BottomLeft,
                   colorByLayer);
   if (!known || c <= area.firstColumn)
-    AddBorderLine(sheet, tableBlock, place, kEdgeLeft, place.TopLeft, place.BottomLeft,
+    AddBorderLine(sheet, tableBlock, place, xl::kEdgeLeft, place.TopLeft, place.BottomLeft,
                   colorByLayer, left);
   if (place.kind == CellKind::Covered) return;
-  AddBorderLine(sheet, tableBlock, place, kDiagonalDown, place.AreaTopLeft, place.AreaBottomRight,
-                colorByLayer);
-  AddBorderLine(sheet, tableBlock, place, kDiagonalUp, place.AreaTopRight, place.AreaBottomLeft,
+  AddBorderLine(sheet, tableBlock, place, xl::kDiagonalDown, place.AreaTopLeft,
+                place.AreaBottomRight, colorByLayer);
+  AddBorderLine(sheet, tableBlock, place, xl::kDiagonalUp, place.AreaTopRight, place.AreaBottomLeft,
                 colorByLayer);
 }
 

@@ -4,9 +4,6 @@
 
 namespace tabulo::exporting {
 
-// The spreadsheet's no-line style (xlNone): any other LineStyle draws a line.
-inline constexpr std::int32_t kLineStyleNone = -4142;
-
 // Adds the cell's set borders to the table block as lines, in this order: top,
 // right, bottom, left edge, then (unmerged and anchor cells only) the falling and
 // the rising diagonal across the merge area. An edge inside a merged area draws

@@ -7,6 +7,7 @@
 #include "automation/activation.h"
 #include "automation/dispatch.h"
 #include "automation/error.h"
+#include "contract/host_contract.h"
 #include "export/cell_borders.h"
 #include "export/cell_text.h"
 #include "export/cell_walk.h"
@@ -54,7 +55,7 @@ void ExportSheetToDrawing(const automation::ObjectPtr& excelApp, double x, doubl
   // still on screen; the window goes when this call ends.
   ProgressWindowGuard progress;
   try {
-    Dispatch drawing(automation::GetActiveObject(kDrawingProgId));
+    Dispatch drawing(automation::GetActiveObject(contract::kDrawingProgId));
     Dispatch modelSpace = drawing.get("activedocument").get("modelspace");
     Dispatch blocks = drawing.get("activedocument").get("blocks");
 

@@ -5,8 +5,6 @@
 
 namespace tabulo::exporting {
 
-// The running drawing host is looked up by this ProgID; the export never starts it.
-inline constexpr std::string_view kDrawingProgId = "AutoCAD.Application";
 inline constexpr std::string_view kExportError = "Error occured when exporting to AutoCAD.";
 
 // Turns the active sheet of the spreadsheet application `excelApp` into a table

@@ -6,6 +6,7 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
 #include "export/export_sheet.h"
 #include "platform/ui.h"
 
@@ -36,7 +37,7 @@ void ImportXls(double x, double y, double z) noexcept {
   try {
     std::optional<std::string> file = platform::CurrentUi().OpenFileDialog(kWorkbookFilter);
     if (!file) return;
-    excelApp = automation::CreateObject(kSpreadsheetProgId);
+    excelApp = automation::CreateObject(contract::kSpreadsheetProgId);
     Variant path(*file);
     std::vector<Variant> args{Variant::RefTo(path)};
     Dispatch(excelApp).get("workbooks").invoke("add", args);

@@ -3,7 +3,6 @@
 
 namespace tabulo::exporting {
 
-inline constexpr std::string_view kSpreadsheetProgId = "Excel.Application";
 inline constexpr std::string_view kWorkbookFilter = "Excel files(*.xls)|*.xls";
 
 // The export command: lets the user choose a workbook, opens it as the template of

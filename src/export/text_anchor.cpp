@@ -1,5 +1,6 @@
 #include "export/text_anchor.h"
 
+#include "contract/host_contract.h"
 #include "export/fixed_point.h"
 #include "host/float_text.h"
 
@@ -8,13 +9,13 @@ namespace tabulo::exporting {
 HorizontalClass ClassifyHorizontal(std::int32_t horizontalAlignment, std::string_view shownText,
                                    char decimalSeparator) {
   switch (horizontalAlignment) {
-    case align::kLeft:
+    case xl::kHAlignLeft:
       return HorizontalClass::Left;
-    case align::kCentre:
+    case xl::kHAlignCenter:
       return HorizontalClass::Centre;
-    case align::kRight:
+    case xl::kHAlignRight:
       return HorizontalClass::Right;
-    case align::kGeneral:
+    case xl::kHAlignGeneral:
       return host::IsFloatText(shownText, decimalSeparator) ? HorizontalClass::Right
                                                             : HorizontalClass::Left;
     default:
@@ -26,13 +27,13 @@ TextAnchor AnchorText(std::int32_t vertical, HorizontalClass horizontal, const T
                       automation::Currency mx, automation::Currency my) {
   int row = 0;  // 0, 1, 2 for top, middle, bottom
   switch (vertical) {
-    case align::kTop:
+    case xl::kVAlignTop:
       row = 0;
       break;
-    case align::kMiddle:
+    case xl::kVAlignCenter:
       row = 1;
       break;
-    case align::kBottom:
+    case xl::kVAlignBottom:
       row = 2;
       break;
     default:

@@ -11,17 +11,6 @@
 
 namespace tabulo::exporting {
 
-// The spreadsheet's alignment values.
-namespace align {
-inline constexpr std::int32_t kGeneral = 1;
-inline constexpr std::int32_t kLeft = -4131;
-inline constexpr std::int32_t kCentre = -4108;
-inline constexpr std::int32_t kRight = -4152;
-inline constexpr std::int32_t kTop = -4160;
-inline constexpr std::int32_t kMiddle = -4108;
-inline constexpr std::int32_t kBottom = -4107;
-}  // namespace align
-
 // The attachment point a text entity gets at creation and keeps when its
 // alignments match no row of the table.
 inline constexpr std::int32_t kDefaultAttachmentPoint = 7;

@@ -5,6 +5,7 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
 #include "host/install_folder.h"
 #include "host/settings_store.h"
 #include "platform/ui.h"
@@ -33,7 +34,7 @@ void InstallMenu() noexcept {
       return;
     }
     const std::string menuFile = installPath + std::string(kMenuFileName);
-    Dispatch acad(automation::GetActiveObject("AutoCAD.Application"));
+    Dispatch acad(automation::GetActiveObject(contract::kDrawingProgId));
 
     Dispatch menuGroup;
     std::string loadFailure;

@@ -6,11 +6,12 @@
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "color/color_mapping.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 #include "export/progress.h"
 #include "load/line_to_border.h"
 #include "load/load_state.h"
 #include "load/mtext_to_cell.h"
-#include "load/table_data.h"
 #include "platform/ui.h"
 
 namespace tabulo::load {
@@ -18,10 +19,6 @@ namespace {
 
 using automation::Dispatch;
 using automation::Variant;
-
-constexpr std::int32_t kDiagonalDown = 5;
-constexpr std::int32_t kDiagonalUp = 6;
-constexpr std::int32_t kContinuous = 1;
 
 void ShowError(const std::string& text) noexcept {
   try {
@@ -53,22 +50,23 @@ std::optional<Dispatch> FindTableReference(const Dispatch& modelSpace, std::uint
 
 // Row heights and column widths written to the sheet; edges as running double sums formed
 // one addition at a time, as the export formed its coordinates.
-void RestoreGrid(const Dispatch& sheet, const TableData& data, LoadState& state) {
+void RestoreGrid(const Dispatch& sheet, const contract::TableData& data, LoadState& state) {
   const std::int32_t n = data.rowCount(), m = data.columnCount();
-  for (std::int32_t i = 1; i <= n; ++i) sheet.get("rows", i).put("rowheight", data.rowHeight(i));
+  for (std::int32_t i = 1; i <= n; ++i)
+    sheet.get("rows", i).put("rowheight", data.rowHeights[static_cast<std::size_t>(i - 1)]);
   for (std::int32_t j = 1; j <= m; ++j)
-    sheet.get("Columns", j).put("ColumnWidth", data.columnWidth(j));
+    sheet.get("Columns", j).put("ColumnWidth", data.columnWidths[static_cast<std::size_t>(j - 1)]);
 
   state.ColumnEdges.assign(1, 0.0);
   double x = 0.0;
-  for (std::int32_t j = 1; j <= m; ++j) {
-    x = x + data.columnPoints(j).toDouble();
+  for (double width : data.columnPoints) {
+    x = x + width;
     state.ColumnEdges.push_back(x);
   }
   state.RowEdges.assign(1, 0.0);
   double y = 0.0;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    y = y + data.rowHeight(i).toDouble();
+  for (double height : data.rowHeights) {
+    y = y + height;
     state.RowEdges.push_back(y);
   }
 }
@@ -99,7 +97,7 @@ void ApplyDiagonals(const Dispatch& sheet, const std::vector<TDiagonalBorder>& d
                           .get("MergeArea")
                           .get("borders")
                           .call("item", borderIndex);
-    border.put("LineStyle", kContinuous);
+    border.put("LineStyle", xl::kContinuous);
     border.put("colorindex", color::ExcelColorForAci(d.Color));
   }
 }
@@ -113,7 +111,7 @@ bool Load(const automation::ObjectPtr& excelApp, std::uint32_t objectId,
   state.DiagonalDownBorders.clear();
 
   const Dispatch sheet = Dispatch(excelApp).get("activesheet");
-  const Dispatch acad(automation::GetActiveObject("AutoCAD.Application"));
+  const Dispatch acad(automation::GetActiveObject(contract::kDrawingProgId));
   const Dispatch modelSpace = acad.get("activedocument").get("modelspace");
 
   std::optional<Dispatch> reference = FindTableReference(modelSpace, objectId);
@@ -122,7 +120,9 @@ bool Load(const automation::ObjectPtr& excelApp, std::uint32_t objectId,
     return false;
   }
 
-  const TableData data = TableData::Read(*reference);
+  const std::optional<contract::TableData::XData> stored = contract::GetTableData(*reference);
+  if (!stored) throw automation::Error("The object carries no Tabulo table data.");
+  const contract::TableData data = contract::TableData::FromXData(stored->values);
   RestoreGrid(sheet, data, state);
 
   const Dispatch blocks = acad.get("activedocument").get("blocks");
@@ -132,10 +132,9 @@ bool Load(const automation::ObjectPtr& excelApp, std::uint32_t objectId,
 
   // Merges after every border and text, diagonals after the merges (rising first)
   // so that a diagonal spans the whole merged area of its cell.
-  for (std::int32_t q = data.firstMerge(); q <= data.lastMerge(); ++q)
-    sheet.get("range", data.mergeAddress(q)).put("mergecells", true);
-  ApplyDiagonals(sheet, state.DiagonalUpBorders, kDiagonalUp);
-  ApplyDiagonals(sheet, state.DiagonalDownBorders, kDiagonalDown);
+  for (const std::string& area : data.mergedAreas) sheet.get("range", area).put("mergecells", true);
+  ApplyDiagonals(sheet, state.DiagonalUpBorders, xl::kDiagonalUp);
+  ApplyDiagonals(sheet, state.DiagonalDownBorders, xl::kDiagonalDown);
   return true;
 }
 

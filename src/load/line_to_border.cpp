@@ -3,22 +3,19 @@
 #include <cmath>
 
 #include "color/color_mapping.h"
+#include "contract/host_contract.h"
 
 namespace tabulo::load {
 namespace {
 
 using automation::Dispatch;
 
-constexpr std::int32_t kEdgeLeft = 7;
-constexpr std::int32_t kEdgeTop = 8;
-constexpr std::int32_t kContinuous = 1;
-
 // Restores one edge border: a continuous line in the line's colour.
 void SetEdgeBorder(const Dispatch& sheet, const Dispatch& line, std::int32_t row,
                    std::int32_t column, std::int32_t borderIndex) {
   Dispatch border =
       sheet.get("cells").call("item", row, column).get("borders").call("Item", borderIndex);
-  border.put("LineStyle", kContinuous);
+  border.put("LineStyle", xl::kContinuous);
   border.put("colorindex", color::ExcelColorForAci(line.get("color").toInt32()));
 }
 
@@ -33,13 +30,13 @@ void LineToBorder(const Dispatch& sheet, const Dispatch& line, LoadState& state)
     std::int32_t colIdx = ExactEdge(state.ColumnEdges, s.x);
     double mid = (s.y + e.y) / 2;
     std::int32_t rowIdx = ContainingInterval(state.RowEdges, std::fabs(mid));
-    SetEdgeBorder(sheet, line, rowIdx, colIdx + 1, kEdgeLeft);
+    SetEdgeBorder(sheet, line, rowIdx, colIdx + 1, xl::kEdgeLeft);
   } else if (s.y == e.y) {
     // Horizontal: top border of the next row.
     std::int32_t rowIdx = ExactEdge(state.RowEdges, std::fabs(s.y));
     double mid = (s.x + e.x) / 2;
     std::int32_t colIdx = ContainingInterval(state.ColumnEdges, std::fabs(mid));
-    SetEdgeBorder(sheet, line, rowIdx + 1, colIdx, kEdgeTop);
+    SetEdgeBorder(sheet, line, rowIdx + 1, colIdx, xl::kEdgeTop);
   } else {
     // Diagonal: the export starts both kinds on the top side of their area, so the
     // start point names the area's top-right (rising) or top-left (falling) cell.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "color/color_mapping.h"
+#include "contract/host_contract.h"
 #include "load/content_string.h"
 #include "load/font_size.h"
 
@@ -13,23 +14,17 @@ namespace {
 
 using automation::Dispatch;
 
-constexpr std::int16_t kLeft = -4131;
-constexpr std::int16_t kCentre = -4108;
-constexpr std::int16_t kRight = -4152;
-constexpr std::int16_t kTop = -4160;
-constexpr std::int16_t kBottom = -4107;
-
 // By attachment point 1..9.
 constexpr std::array<CellAlignment, 9> kAlignments = {{
-    {kLeft, kTop},
-    {kCentre, kTop},
-    {kRight, kTop},
-    {kLeft, kCentre},
-    {kCentre, kCentre},
-    {kRight, kCentre},
-    {kLeft, kBottom},
-    {kCentre, kBottom},
-    {kRight, kBottom},
+    {xl::kHAlignLeft, xl::kVAlignTop},
+    {xl::kHAlignCenter, xl::kVAlignTop},
+    {xl::kHAlignRight, xl::kVAlignTop},
+    {xl::kHAlignLeft, xl::kVAlignCenter},
+    {xl::kHAlignCenter, xl::kVAlignCenter},
+    {xl::kHAlignRight, xl::kVAlignCenter},
+    {xl::kHAlignLeft, xl::kVAlignBottom},
+    {xl::kHAlignCenter, xl::kVAlignBottom},
+    {xl::kHAlignRight, xl::kVAlignBottom},
 }};
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 #include "drawing/application.h"
 
 namespace tabulo::drawing::testing {
@@ -111,19 +113,19 @@ inline BuiltTable AddTable(const std::shared_ptr<Application>& app,
       doc.get("modelspace")
           .call("insertblock", Variant::RefTo(at), Variant::RefTo(blockName), Variant::RefTo(s),
                 Variant::RefTo(s), Variant::RefTo(s), std::int32_t{0});
-  reference.get("Document").get("RegisteredApplications").call("Add", "Tabulo");
-  std::vector<std::pair<std::int16_t, Variant>> items = {
-      {1001, "Tabulo"}, {1070, std::int32_t{1}}, {1070, std::int32_t(texts.size())}, {1040, 15.0}};
-  for (std::size_t c = 0; c < texts.size(); ++c) items.push_back({1040, 8.43});
-  for (std::size_t c = 0; c < texts.size(); ++c) items.push_back({1040, 48.0});
-  items.push_back({1000, "$A$1:$B$1"});
-  items.push_back({1040, 8.43 / 48.0});
-  automation::Array codes{automation::VarKind::Int16, 0, {}},
-      values{automation::VarKind::Empty, 0, {}};
+  reference.get("Document")
+      .get("RegisteredApplications")
+      .call("Add", contract::kTableDataApplication);
+  contract::TableData data{{15.0},
+                           std::vector<double>(texts.size(), 8.43),
+                           std::vector<double>(texts.size(), 48.0),
+                           {"$A$1:$B$1"},
+                           contract::WidthRatio(8.43, 48.0)};
+  auto [codes, values] = data.ToXData();
   std::string jsonCodes, jsonValues;
-  for (auto& [code, value] : items) {
-    codes.items.emplace_back(code);
-    values.items.push_back(value);
+  for (std::size_t i = 0; i < codes.items.size(); ++i) {
+    const std::int32_t code = codes.items[i].toInt32();
+    const Variant& value = values.items[i];
     if (!jsonCodes.empty()) {
       jsonCodes += ", ";
       jsonValues += ", ";

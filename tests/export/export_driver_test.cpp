@@ -2,6 +2,7 @@
 // started, shown and left behind on each path.
 #include <gtest/gtest.h>
 
+#include "contract/host_contract.h"
 #include "export/table_data.h"
 #include "export_fixture.h"
 
@@ -80,7 +81,7 @@ TEST_F(ExportTest, NoDrawingHostIsReportedAfterTheFileWasChosen) {
 TEST_F(ExportTest, UnopenableWorkbookEndsQuietlyAndClosesTheInstance) {
   ui->QueueFileDialogAnswer("/data/broken.xls");
   startDrawingHost();
-  auto registration = automation::RegisterFactory(kSpreadsheetProgId, [this] {
+  auto registration = automation::RegisterFactory(contract::kSpreadsheetProgId, [this] {
     excel = std::make_shared<spreadsheet::Application>([](const std::string& path) -> Workbook {
       throw spreadsheet::FileError(path + " is not a workbook.");
     });

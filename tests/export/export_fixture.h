@@ -16,6 +16,8 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "export/import_xls.h"
@@ -49,7 +51,6 @@ using spreadsheet::CellFormat;
 using spreadsheet::CellRef;
 using spreadsheet::RangeRef;
 using spreadsheet::Workbook;
-namespace xl = spreadsheet::xl;
 
 // A one-sheet workbook made in code. Columns are 64 pixels (48 points) and rows
 // 12.75 points unless set.
@@ -168,7 +169,7 @@ class ExportTest : public ::testing::Test {
     if (hostRunning_) return;
     if (!acad) acad = drawing::MakeApplication();
     acadRegistration_ = automation::RegisterActiveObject(
-        kDrawingProgId, testing::RecordingObject::Wrap(acad, "acad", log));
+        contract::kDrawingProgId, testing::RecordingObject::Wrap(acad, "acad", log));
     hostRunning_ = true;
   }
 
@@ -193,7 +194,7 @@ class ExportTest : public ::testing::Test {
   void importXls(const Workbook& book, std::optional<std::string> file, Point3 at = {}) {
     if (!noDrawingHost) startDrawingHost();
     ui->QueueFileDialogAnswer(std::move(file));
-    auto registration = automation::RegisterFactory(kSpreadsheetProgId, [this, book] {
+    auto registration = automation::RegisterFactory(contract::kSpreadsheetProgId, [this, book] {
       ++instancesMade;
       excel = std::make_shared<spreadsheet::Application>([this, book](const std::string& path) {
         openedPath = path;
@@ -241,13 +242,11 @@ class ExportTest : public ::testing::Test {
     std::vector<Variant> values;
   };
   XData tableData(const Dispatch& reference) const {
-    Variant codes, values;
-    std::vector<Variant> args{Variant("Tabulo"), Variant::RefTo(codes), Variant::RefTo(values)};
-    reference.invoke("getxdata", args);
     XData data;
-    if (codes.isEmpty()) return data;
-    for (const Variant& code : codes.toArray().items) data.codes.push_back(code.toInt32());
-    data.values = values.toArray().items;
+    const std::optional<contract::TableData::XData> stored = contract::GetTableData(reference);
+    if (!stored) return data;
+    for (const Variant& code : stored->codes.items) data.codes.push_back(code.toInt32());
+    data.values = stored->values.items;
     return data;
   }
 

@@ -2,6 +2,7 @@
 // and the attachment table.
 #include <gtest/gtest.h>
 
+#include "contract/host_contract.h"
 #include "export/cell_text.h"
 #include "export/text_anchor.h"
 
@@ -41,20 +42,20 @@ TEST(CellTextRulesTest, HorizontalClassOfGeneralDependsOnTheShownText) {
     char separator;
     HorizontalClass expected;
   } cases[] = {
-      {align::kLeft, "12.5", '.', HorizontalClass::Left},
-      {align::kCentre, "x", '.', HorizontalClass::Centre},
-      {align::kRight, "x", '.', HorizontalClass::Right},
-      {align::kGeneral, "12.5", '.', HorizontalClass::Right},
-      {align::kGeneral, " -1.5E+3 ", '.', HorizontalClass::Right},
-      {align::kGeneral, ".", '.', HorizontalClass::Right},
-      {align::kGeneral, "1E", '.', HorizontalClass::Right},
-      {align::kGeneral, "12,5", ',', HorizontalClass::Right},
-      {align::kGeneral, "12.5", ',', HorizontalClass::Left},
-      {align::kGeneral, "1,250.00", '.', HorizontalClass::Left},
-      {align::kGeneral, "12%", '.', HorizontalClass::Left},
-      {align::kGeneral, "12/05/2020", '.', HorizontalClass::Left},
-      {align::kGeneral, "7 kg", '.', HorizontalClass::Left},
-      {align::kGeneral, "\t12", '.', HorizontalClass::Left},
+      {xl::kHAlignLeft, "12.5", '.', HorizontalClass::Left},
+      {xl::kHAlignCenter, "x", '.', HorizontalClass::Centre},
+      {xl::kHAlignRight, "x", '.', HorizontalClass::Right},
+      {xl::kHAlignGeneral, "12.5", '.', HorizontalClass::Right},
+      {xl::kHAlignGeneral, " -1.5E+3 ", '.', HorizontalClass::Right},
+      {xl::kHAlignGeneral, ".", '.', HorizontalClass::Right},
+      {xl::kHAlignGeneral, "1E", '.', HorizontalClass::Right},
+      {xl::kHAlignGeneral, "12,5", ',', HorizontalClass::Right},
+      {xl::kHAlignGeneral, "12.5", ',', HorizontalClass::Left},
+      {xl::kHAlignGeneral, "1,250.00", '.', HorizontalClass::Left},
+      {xl::kHAlignGeneral, "12%", '.', HorizontalClass::Left},
+      {xl::kHAlignGeneral, "12/05/2020", '.', HorizontalClass::Left},
+      {xl::kHAlignGeneral, "7 kg", '.', HorizontalClass::Left},
+      {xl::kHAlignGeneral, "\t12", '.', HorizontalClass::Left},
       {5, "12", '.', HorizontalClass::None},      // fill
       {-4130, "12", '.', HorizontalClass::None},  // justify
       {7, "12", '.', HorizontalClass::None},      // centre across selection
@@ -76,18 +77,18 @@ TEST(CellTextRulesTest, AttachmentTableWithMarginsOfA10PointFont) {
     std::optional<std::int32_t> point;
     double x, y;
   } cases[] = {
-      {align::kTop, H::Left, 1, 49.95, -17.34},
-      {align::kTop, H::Centre, 2, 96, -17.34},
-      {align::kTop, H::Right, 3, 142.05, -17.34},
-      {align::kMiddle, H::Left, 4, 49.95, -30},
-      {align::kMiddle, H::Centre, 5, 96, -30},
-      {align::kMiddle, H::Right, 6, 142.05, -30},
-      {align::kBottom, H::Left, 7, 49.95, -42.66},
-      {align::kBottom, H::Centre, 8, 96, -42.66},
-      {align::kBottom, H::Right, 9, 142.05, -42.66},
+      {xl::kVAlignTop, H::Left, 1, 49.95, -17.34},
+      {xl::kVAlignTop, H::Centre, 2, 96, -17.34},
+      {xl::kVAlignTop, H::Right, 3, 142.05, -17.34},
+      {xl::kVAlignCenter, H::Left, 4, 49.95, -30},
+      {xl::kVAlignCenter, H::Centre, 5, 96, -30},
+      {xl::kVAlignCenter, H::Right, 6, 142.05, -30},
+      {xl::kVAlignBottom, H::Left, 7, 49.95, -42.66},
+      {xl::kVAlignBottom, H::Centre, 8, 96, -42.66},
+      {xl::kVAlignBottom, H::Right, 9, 142.05, -42.66},
       // No row matches: attachment point 7 stays, the point moves inside the cell.
-      {align::kBottom, H::None, std::nullopt, 49.95, -42.66},
-      {align::kTop, H::None, std::nullopt, 49.95, -42.66},
+      {xl::kVAlignBottom, H::None, std::nullopt, 49.95, -42.66},
+      {xl::kVAlignTop, H::None, std::nullopt, 49.95, -42.66},
       {-4130, H::Left, std::nullopt, 49.95, -42.66},   // vertical justify
       {-4117, H::Right, std::nullopt, 49.95, -42.66},  // vertical distributed
   };
@@ -101,7 +102,7 @@ TEST(CellTextRulesTest, AttachmentTableWithMarginsOfA10PointFont) {
 
 TEST(CellTextRulesTest, CentreIsPlainDoubleArithmetic) {
   // (0.1 + 0.2) / 2 in doubles, not a rounded fixed-point value.
-  TextAnchor anchor = AnchorText(align::kMiddle, HorizontalClass::Centre, {0.1, 0.2, 0.2, 0.1},
+  TextAnchor anchor = AnchorText(xl::kVAlignCenter, HorizontalClass::Centre, {0.1, 0.2, 0.2, 0.1},
                                  Currency{19500}, Currency{23400});
   EXPECT_EQ(anchor.insertion.x, (0.1 + 0.2) / 2);
   EXPECT_EQ(anchor.insertion.y, (0.2 + 0.1) / 2);

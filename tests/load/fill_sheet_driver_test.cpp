@@ -14,13 +14,14 @@
 namespace tabulo::load {
 namespace {
 
+using contract::TableData;
 using tabulo::testing::CallLog;
 using tabulo::testing::FakeCollection;
 using tabulo::testing::FakeDrawing;
 using tabulo::testing::FakeLine;
 using tabulo::testing::FakeModelSpaceItem;
 using tabulo::testing::FakeMText;
-using tabulo::testing::FakeTableData;
+using tabulo::testing::MakeTableData;
 using tabulo::testing::RecordingObject;
 using tabulo::testing::SinkObject;
 using tabulo::testing::Writes;
@@ -32,8 +33,8 @@ using ::testing::Not;
 constexpr const char* kLoadFailed = "ErrorBox: Error occured when loading Tabulo table.";
 
 // A 3 × 2 table: rows 15, 20, 12.75 points; columns 48 and 64 points.
-FakeTableData SmallTable() {
-  return FakeTableData{{15.0, 20.0, 12.75}, {6.43, 8.71}, {48.0, 64.0}, {}};
+TableData SmallTable() {
+  return MakeTableData({15.0, 20.0, 12.75}, {6.43, 8.71}, {48.0, 64.0});
 }
 
 class FillSheetDriverTest : public ::testing::Test {
@@ -95,9 +96,8 @@ TEST_F(FillSheetDriverTest, FailuresBeforeTheWalkLeaveTheSheetUntouched) {
        }},
       {"first value not Tabulo",
        [](FakeDrawing& d) {
-         FakeTableData data = SmallTable();
-         data.firstValue = "tabulo";
-         d.AddTable(1, "TabuloBk001", data);
+         d.AddTable(1, "TabuloBk001", SmallTable());
+         static_cast<FakeModelSpaceItem&>(*d.modelSpace->items[0]).application = "tabulo";
        }},
   };
   RegisterDrawingHost();
@@ -135,7 +135,7 @@ TEST_F(FillSheetDriverTest, SizesWrittenAndEdgesSummed) {
 }
 
 TEST_F(FillSheetDriverTest, EmptyTable) {
-  drawing->AddTable(1, "TabuloBk001", FakeTableData{});
+  drawing->AddTable(1, "TabuloBk001", TableData{});
   RegisterDrawingHost();
   Load(1);
   EXPECT_THAT(Errors(), IsEmpty());
@@ -158,7 +158,7 @@ TEST_F(FillSheetDriverTest, ProgressBarOverTheBlocksEntities) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entities);
     drawing->modelSpace->items.clear();
-    FakeCollection& block = drawing->AddTable(1, "TabuloBk001", FakeTableData{});
+    FakeCollection& block = drawing->AddTable(1, "TabuloBk001", TableData{});
     for (int i = 0; i < c.entities; ++i)
       block.items.push_back(std::make_shared<FakeModelSpaceItem>());  // neither line nor text
     RegisterDrawingHost();
@@ -197,7 +197,7 @@ TEST_F(FillSheetDriverTest, WalkOrderAndWindowLifetime) {
 }
 
 TEST_F(FillSheetDriverTest, MergesThenRisingThenFallingDiagonals) {
-  FakeTableData data = SmallTable();
+  TableData data = SmallTable();
   data.mergedAreas = {"$A$2:$B$3", "$A$1:$B$1"};
   FakeCollection& block = drawing->AddTable(1, "TabuloBk001", data);
   // Falling across A2:B3 first in the block, then rising across it.
@@ -236,7 +236,7 @@ TEST_F(FillSheetDriverTest, ASecondLoadAppliesOnlyItsOwnDiagonals) {
 }
 
 TEST_F(FillSheetDriverTest, AFailingHandlerEndsTheLoad) {
-  FakeTableData data = SmallTable();
+  TableData data = SmallTable();
   data.mergedAreas = {"$A$1:$B$1"};
   FakeCollection& block = drawing->AddTable(1, "TabuloBk001", data);
   block.items.push_back(

@@ -21,7 +21,7 @@ using automation::Dispatch;
 using automation::MakePoint;
 using automation::ObjectPtr;
 using automation::Variant;
-using tabulo::testing::FakeTableData;
+using tabulo::testing::MakeTableData;
 using ::testing::ElementsAre;
 
 constexpr const char* kLoadFailed = "ErrorBox: Error occured when loading Tabulo table.";
@@ -36,16 +36,16 @@ class FillSheetTest : public ::testing::Test {
 
   // A table block named `name` filled by `draw`, inserted in model space with
   // `data` as its table data; returns the reference's object id.
-  std::uint32_t DrawTable(const FakeTableData& data, const std::function<void(Dispatch)>& draw,
+  std::uint32_t DrawTable(const contract::TableData& data,
+                          const std::function<void(Dispatch)>& draw,
                           const std::string& name = "TabuloBk001") {
-    Document().get("RegisteredApplications").call("Add", "Tabulo");
+    Document().get("RegisteredApplications").call("Add", contract::kTableDataApplication);
     Dispatch block = Document().get("blocks").call("add", MakePoint(0, 0), name);
     draw(block);
     Dispatch reference =
         Document().get("modelspace").call("insertblock", MakePoint(10, 10), name, 1.0, 1.0, 1.0, 0);
-    Variant codes, values;
-    data.Fill(codes, values);
-    reference.call("setxdata", codes, values);
+    contract::TableData::XData x = data.ToXData();
+    reference.call("setxdata", std::move(x.codes), std::move(x.values));
     return static_cast<std::uint32_t>(reference.get("ObjectID").toInt32());
   }
   static void Line(const Dispatch& block, double x1, double y1, double x2, double y2) {
@@ -55,7 +55,8 @@ class FillSheetTest : public ::testing::Test {
   std::shared_ptr<platform::RecordingUi> ui = std::make_shared<platform::RecordingUi>();
   platform::ScopedUi uiScope{ui};
   std::shared_ptr<drawing::Application> acad = drawing::MakeApplication();
-  automation::Registration running = automation::RegisterActiveObject("AutoCAD.Application", acad);
+  automation::Registration running =
+      automation::RegisterActiveObject(contract::kDrawingProgId, acad);
   std::shared_ptr<spreadsheet::Application> excel =
       std::make_shared<spreadsheet::Application>(spreadsheet::NewWorkbook());
 };
@@ -63,7 +64,7 @@ class FillSheetTest : public ::testing::Test {
 TEST_F(FillSheetTest, CellsTheBlockDoesNotMentionKeepTheirContent) {
   Sheet().get("cells").put("item", 1, 2, "kept");
   Cell(2, 1).get("borders").call("Item", 10).put("LineStyle", 1);
-  std::uint32_t id = DrawTable({{15}, {8.43}, {48}, {}}, [](const Dispatch& block) {
+  std::uint32_t id = DrawTable(MakeTableData({15}, {8.43}, {48}, {}), [](const Dispatch& block) {
     Line(block, 0, 0, 48, 0);
     block.call("addmtext", MakePoint(3, -12), 0.0, "new");
   });
@@ -82,10 +83,11 @@ TEST_F(FillSheetTest, CellsTheBlockDoesNotMentionKeepTheirContent) {
 // The first line falls beyond the last edge, the spreadsheet rejects column 0,
 // and the load stops; the sizes already written stay.
 TEST_F(FillSheetTest, TableDataShorterThanTheBlock) {
-  std::uint32_t id = DrawTable({{15, 15}, {8.43, 8.43}, {48, 48}, {}}, [](const Dispatch& block) {
-    Line(block, 96, -60, 144, -60);
-    block.call("addmtext", MakePoint(100, -70), 0.0, "lost");
-  });
+  std::uint32_t id =
+      DrawTable(MakeTableData({15, 15}, {8.43, 8.43}, {48, 48}, {}), [](const Dispatch& block) {
+        Line(block, 96, -60, 144, -60);
+        block.call("addmtext", MakePoint(100, -70), 0.0, "lost");
+      });
   FillSheet(excel, id);
   EXPECT_THAT(ui->EntriesStartingWith("ErrorBox"), ElementsAre(kLoadFailed));
   EXPECT_EQ(Sheet().get("rows", 2).get("rowheight").toDouble(), 15.0);
@@ -95,7 +97,7 @@ TEST_F(FillSheetTest, TableDataShorterThanTheBlock) {
 }
 
 TEST_F(FillSheetTest, RisingDiagonalOffTheGridFailsWhenApplied) {
-  std::uint32_t id = DrawTable({{15, 15}, {8.43, 8.43}, {48, 48}, {"$A$1:$B$1"}},
+  std::uint32_t id = DrawTable(MakeTableData({15, 15}, {8.43, 8.43}, {48, 48}, {"$A$1:$B$1"}),
                                [](const Dispatch& block) { Line(block, 50, 0, 0, -30); });
   FillSheet(excel, id);
   EXPECT_THAT(ui->EntriesStartingWith("ErrorBox"), ElementsAre(kLoadFailed));
@@ -103,8 +105,9 @@ TEST_F(FillSheetTest, RisingDiagonalOffTheGridFailsWhenApplied) {
 }
 
 TEST_F(FillSheetTest, DiagonalCoversTheWholeMergedArea) {
-  std::uint32_t id = DrawTable({{15, 15, 15}, {8.43, 8.43, 8.43}, {48, 48, 48}, {"$B$2:$C$3"}},
-                               [](const Dispatch& block) { Line(block, 48, -15, 144, -45); });
+  std::uint32_t id =
+      DrawTable(MakeTableData({15, 15, 15}, {8.43, 8.43, 8.43}, {48, 48, 48}, {"$B$2:$C$3"}),
+                [](const Dispatch& block) { Line(block, 48, -15, 144, -45); });
   FillSheet(excel, id);
   EXPECT_THAT(ui->EntriesStartingWith("ErrorBox"), ::testing::IsEmpty());
   Dispatch area = Cell(2, 2).get("MergeArea");
@@ -124,7 +127,7 @@ TEST_F(FillSheetTest, ObjectWithoutTableData) {
 }
 
 TEST_F(FillSheetTest, SpreadsheetWithoutAWorkbook) {
-  std::uint32_t id = DrawTable({{15}, {8.43}, {48}, {}}, [](const Dispatch&) {});
+  std::uint32_t id = DrawTable(MakeTableData({15}, {8.43}, {48}, {}), [](const Dispatch&) {});
   auto empty = std::make_shared<spreadsheet::Application>();
   auto log = std::make_shared<tabulo::testing::CallLog>();
   running = automation::RegisterActiveObject(

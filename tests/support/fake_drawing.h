@@ -9,44 +9,34 @@
 
 #include "automation/error.h"
 #include "automation/object.h"
+#include "contract/host_contract.h"
+#include "contract/table_data.h"
 
 namespace tabulo::testing {
 
-// Table data as the export writes it (record layout of the table data).
-struct FakeTableData {
-  std::vector<double> rowHeights;
-  std::vector<double> columnWidths;  // character units
-  std::vector<double> columnPoints;
-  std::vector<std::string> mergedAreas;
-  std::string firstValue = "Tabulo";  // what values[0] holds
-
-  // The two arrays getxdata returns.
-  void Fill(automation::Variant& codes, automation::Variant& values) const {
-    using automation::Variant;
-    automation::Array c{automation::VarKind::Int16, 0, {}};
-    automation::Array v{automation::VarKind::Empty, 0, {}};
-    auto add = [&](std::int16_t code, Variant value) {
-      c.items.emplace_back(code);
-      v.items.push_back(std::move(value));
-    };
-    add(1001, firstValue);
-    add(1070, static_cast<std::int16_t>(rowHeights.size()));
-    add(1070, static_cast<std::int16_t>(columnWidths.size()));
-    for (double h : rowHeights) add(1040, h);
-    for (double w : columnWidths) add(1040, w);
-    for (double w : columnPoints) add(1040, w);
-    for (const std::string& a : mergedAreas) add(1000, a);
-    add(1040, columnWidths.empty() ? 0.0 : columnWidths[0] / columnPoints[0]);
-    codes = Variant(std::move(c));
-    values = Variant(std::move(v));
-  }
-};
+// Table data as the export writes it: sizes of rows 1.., of columns 1.. in
+// characters and in points, and the merged areas.
+inline contract::TableData MakeTableData(std::vector<double> rowHeights,
+                                         std::vector<double> columnWidths,
+                                         std::vector<double> columnPoints,
+                                         std::vector<std::string> mergedAreas = {}) {
+  contract::TableData data{std::move(rowHeights),
+                           std::move(columnWidths),
+                           std::move(columnPoints),
+                           std::move(mergedAreas),
+                           {}};
+  data.widthRatio = data.columnWidths.empty()
+                        ? 0.0
+                        : contract::WidthRatio(data.columnWidths[0], data.columnPoints[0]);
+  return data;
+}
 
 // A model-space object: a table reference when it has a block name.
 struct FakeModelSpaceItem : automation::Object {
   std::int32_t objectId = 0;
   std::string blockName;  // empty: not a block reference
-  std::optional<FakeTableData> tableData;
+  std::optional<contract::TableData> tableData;
+  std::string application{contract::kTableDataApplication};  // what values[0] holds
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
                              std::vector<automation::Variant>& args) override {
@@ -61,8 +51,12 @@ struct FakeModelSpaceItem : automation::Object {
             .add("name", [](FakeModelSpaceItem& s, auto, auto&) { return Variant(s.blockName); })
             .add("getxdata", [](FakeModelSpaceItem& s, auto, std::vector<Variant>& a) {
               automation::ExpectArgs("getxdata", a, 3, 3);
-              if (s.tableData && a[0].toString() == "Tabulo")
-                s.tableData->Fill(a[1].deref(), a[2].deref());
+              if (s.tableData && a[0].toString() == contract::kTableDataApplication) {
+                contract::TableData::XData x = s.tableData->ToXData();
+                x.values.items[0] = Variant(s.application);
+                a[1].deref() = Variant(std::move(x.codes));
+                a[2].deref() = Variant(std::move(x.values));
+              }
               return Variant();
             });
     return members.invoke(*this, "FakeModelSpaceItem", member, kind, args);
@@ -95,7 +89,7 @@ struct FakeDrawing : automation::Object {
   std::map<std::string, std::shared_ptr<FakeCollection>> blocks;
 
   // Adds a table reference to model space and its (empty) block.
-  FakeCollection& AddTable(std::int32_t objectId, std::string blockName, FakeTableData data) {
+  FakeCollection& AddTable(std::int32_t objectId, std::string blockName, contract::TableData data) {
     auto reference = std::make_shared<FakeModelSpaceItem>();
     reference->objectId = objectId;
     reference->blockName = blockName;

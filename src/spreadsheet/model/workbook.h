@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "spreadsheet/model/constants.h"
+#include "contract/host_contract.h"
 
 namespace tabulo::spreadsheet {
 

@@ -1,8 +1,25 @@
 #pragma once
+// What both sides of the automation boundary agree on: the names under which the
+// engine finds the two applications, the application name of the table data, and
+// the spreadsheet's enumeration values. The engine (export, load, host), the
+// tabulo command and the stand-in applications all take them from here.
 #include <cstdint>
+#include <string_view>
+
+namespace tabulo::contract {
+
+// ProgIDs of the drawing host and of the spreadsheet application.
+inline constexpr std::string_view kDrawingProgId = "AutoCAD.Application";
+inline constexpr std::string_view kSpreadsheetProgId = "Excel.Application";
+
+// The registered application whose extended data on a table reference is the
+// table data.
+inline constexpr std::string_view kTableDataApplication = "Tabulo";
+
+}  // namespace tabulo::contract
 
 // The spreadsheet's own constants, named once (Excel's xl* values).
-namespace tabulo::spreadsheet::xl {
+namespace tabulo::xl {
 
 inline constexpr std::int32_t kColorIndexAutomatic = -4105;  // xlColorIndexAutomatic
 inline constexpr std::int32_t kColorIndexNone = -4142;       // xlColorIndexNone
@@ -48,4 +65,4 @@ inline constexpr std::int32_t kEdgeTop = 8;
 inline constexpr std::int32_t kEdgeBottom = 9;
 inline constexpr std::int32_t kEdgeRight = 10;
 
-}  // namespace tabulo::spreadsheet::xl
+}  // namespace tabulo::xl
