@@ -502,6 +502,52 @@ void UnreadableScale() {
   }
 }
 
+// The user's decimal separator for one scope (the library reads it afresh).
+class ScopedDecimalSeparator {
+ public:
+  explicit ScopedDecimalSeparator(const char* separator) {
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous_, sizeof previous_);
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator);
+  }
+  ~ScopedDecimalSeparator() { SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous_); }
+  ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+  ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
+
+ private:
+  char previous_[8] = ".";
+};
+
+// With a comma as the separator: an unreadable scale shows "2.5", which OK rejects
+// until the number is typed with a comma; a stored scale shows with a comma.
+void CommaSeparator() {
+  ScopedDecimalSeparator comma(",");
+  FreshSettings();
+  settings::Write("Output Scale", settings::Text("2.5"));
+  WithDriver([] { Options(1); },
+             [](Driver& user) {
+               HWND frame = WaitOptions(user);
+               std::span<const TControlLayout> controls = host::TfrmOptions::kControls;
+               HWND edit = ControlOf(frame, controls, "Edit1");
+               EXPECT_EQ(Driver::Text(edit), "2.5", "Edit1");
+               Driver::Click(ControlOf(frame, controls, "Button2"));
+               HWND box = user.WaitMessageBox(frame);
+               EXPECT_EQ(Driver::MessageBoxText(box), "\"2.5\" is not a valid real value.",
+                         "message");
+               Driver::CloseMessageBox(box);
+               EXPECT_TRUE(Driver::WaitUntil([&] { return !IsWindow(box); }));
+               SetWindowTextA(edit, "3,5");
+               Driver::Click(ControlOf(frame, controls, "Button2"));
+             });
+  EXPECT_EQ(settings::Read("Output Scale"), std::optional(settings::Number(3.5)), "scale");
+  WithDriver([] { Options(1); },
+             [](Driver& user) {
+               HWND frame = WaitOptions(user);
+               std::span<const TControlLayout> controls = host::TfrmOptions::kControls;
+               EXPECT_EQ(Driver::Text(ControlOf(frame, controls, "Edit1")), "3,5", "Edit1");
+               Driver::Click(ControlOf(frame, controls, "Button4"));
+             });
+}
+
 // Each Help button: HtmlHelpA(the dialog, "Path" + Tabulo.chm, HH_DISPLAY_TOPIC,
 // "options.htm"); the dialog stays open.
 void HelpButtons() {
@@ -705,6 +751,7 @@ const Case kCases[] = {
     {"dialogs", "ClosedWithoutSaving", ClosedWithoutSaving},
     {"dialogs", "EnterOnFocusedButtonOnly", EnterOnFocusedButtonOnly},
     {"dialogs", "UnreadableScale", UnreadableScale},
+    {"dialogs", "CommaSeparator", CommaSeparator},
     {"dialogs", "HelpButtons", HelpButtons},
     {"dialogs", "AboutLayout", AboutLayout},
     {"dialogs", "AboutClosesWithOk", AboutClosesWithOk},
