@@ -11,9 +11,9 @@
 #include "export/cell_borders.h"
 #include "export/cell_text.h"
 #include "export/cell_walk.h"
-#include "export/progress.h"
 #include "export/table_block.h"
 #include "export/table_data.h"
+#include "host/progress_form.h"
 #include "host/settings_store.h"
 #include "platform/ui.h"
 
@@ -21,6 +21,9 @@ namespace tabulo::exporting {
 
 using automation::Dispatch;
 using automation::Variant;
+using host::ProgressPosition;
+using host::ProgressWindowGuard;
+using host::TfrmProgress;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "color/color_mapping.h"
 #include "contract/host_contract.h"
 #include "contract/table_data.h"
-#include "export/progress.h"
+#include "host/progress_form.h"
 #include "load/line_to_border.h"
 #include "load/load_state.h"
 #include "load/mtext_to_cell.h"
@@ -73,14 +73,14 @@ void RestoreGrid(const Dispatch& sheet, const contract::TableData& data, LoadSta
 
 // Every entity of the table block, lines and texts to their handlers, with the
 // progress bar moved before each one; other entities are skipped.
-void WalkBlock(const Dispatch& sheet, const Dispatch& block, exporting::TfrmProgress& progress,
+void WalkBlock(const Dispatch& sheet, const Dispatch& block, host::TfrmProgress& progress,
                LoadState& state) {
   const std::int32_t bound = block.get("count").toInt32();
   std::int32_t counter = 0;
   for (std::int32_t k = 0; k < bound; ++k) {
     ++counter;
     platform::CurrentUi().ProcessMessages();
-    progress.SetPosition(exporting::ProgressPosition(counter, block.get("count").toInt32()));
+    progress.SetPosition(host::ProgressPosition(counter, block.get("count").toInt32()));
     Dispatch entity = block.call("item", k);
     if (entity.get("objectname").toString() == "AcDbLine")
       LineToBorder(sheet, entity, state);
@@ -105,7 +105,7 @@ void ApplyDiagonals(const Dispatch& sheet, const std::vector<TDiagonalBorder>& d
 // Everything but the clean-up. Returns false when the object id was not found (the user has
 // been told); throws for every other failure.
 bool Load(const automation::ObjectPtr& excelApp, std::uint32_t objectId,
-          exporting::ProgressWindowGuard& progressWindow) {
+          host::ProgressWindowGuard& progressWindow) {
   LoadState& state = ModuleLoadState();
   state.DiagonalUpBorders.clear();
   state.DiagonalDownBorders.clear();
@@ -147,7 +147,7 @@ std::string BlockNotFoundMessage(std::uint32_t objectId) {
 void FillSheet(automation::ObjectPtr excelApp, std::uint32_t objectId) noexcept {
   bool told = false;
   {
-    exporting::ProgressWindowGuard progressWindow;  // destroyed before visible := true
+    host::ProgressWindowGuard progressWindow;  // destroyed before visible := true
     try {
       told = !Load(excelApp, objectId, progressWindow);
     } catch (...) {

@@ -21,7 +21,7 @@
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "export/import_xls.h"
-#include "export/progress.h"
+#include "host/progress_form.h"
 #include "host/settings_store.h"
 #include "platform/registry_memory.h"
 #include "platform/ui_recording.h"
@@ -148,7 +148,7 @@ inline std::string DescribeEntity(const Dispatch& entity) {
 class ExportTest : public ::testing::Test {
  protected:
   ExportTest() : scopedUi_(ui), scopedRegistry_(registry) {}
-  ~ExportTest() override { EXPECT_EQ(frmProgress, nullptr) << "progress window left behind"; }
+  ~ExportTest() override { EXPECT_EQ(host::frmProgress, nullptr) << "progress window left behind"; }
 
   // Writes the three export settings as the options dialog saves them.
   void useSettings(bool colorByLayer, double outputScale, bool fontByLayer) {

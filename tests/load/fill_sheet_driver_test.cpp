@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/activation.h"
-#include "export/progress.h"
+#include "host/progress_form.h"
 #include "load/fill_sheet.h"
 #include "load/load_state.h"
 #include "platform/ui_recording.h"
@@ -166,7 +166,7 @@ TEST_F(FillSheetDriverTest, ProgressBarOverTheBlocksEntities) {
     Load(1);
     EXPECT_EQ(ui->EntriesStartingWith("Progress: position"), c.positions);
     EXPECT_EQ(ui->EntriesStartingWith("ProcessMessages").size(), c.positions.size());
-    EXPECT_EQ(exporting::frmProgress, nullptr);
+    EXPECT_EQ(host::frmProgress, nullptr);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(FillSheetDriverTest, AFailingHandlerEndsTheLoad) {
   Load(1);
   EXPECT_THAT(ui->entries(), Contains(kLoadFailed));
   EXPECT_EQ(ui->entries().back(), "Progress: destroy");
-  EXPECT_EQ(exporting::frmProgress, nullptr);
+  EXPECT_EQ(host::frmProgress, nullptr);
   EXPECT_FALSE(log->called("mergecells"));
   EXPECT_EQ(log->countOf("startpoint"), 1u);
   EXPECT_EQ(Writes(*log).back(), "excel.visible = True");

@@ -7,7 +7,7 @@
 #include "automation/activation.h"
 #include "automation/dispatch.h"
 #include "drawing/application.h"
-#include "export/progress.h"
+#include "host/progress_form.h"
 #include "load/fill_sheet.h"
 #include "platform/ui_recording.h"
 #include "spreadsheet/objects/application.h"
@@ -75,7 +75,7 @@ TEST_F(FillSheetTest, CellsTheBlockDoesNotMentionKeepTheirContent) {
   EXPECT_EQ(Cell(1, 2).get("text").toString(), "kept");
   EXPECT_EQ(Cell(2, 1).get("borders").call("Item", 10).get("LineStyle").toInt32(), 1);
   EXPECT_TRUE(excel->visible());
-  EXPECT_EQ(exporting::frmProgress, nullptr);
+  EXPECT_EQ(host::frmProgress, nullptr);
 }
 
 // A table exported before the table data covered the whole grid: the data holds

@@ -1,6 +1,6 @@
-#include "export/progress.h"
+#include "host/progress_form.h"
 
-namespace tabulo::exporting {
+namespace tabulo::host {
 
 std::unique_ptr<TfrmProgress> frmProgress;
 
@@ -40,4 +40,4 @@ TfrmProgress& ProgressWindowGuard::Create() {
   return *frmProgress;
 }
 
-}  // namespace tabulo::exporting
+}  // namespace tabulo::host

@@ -1,10 +1,10 @@
-#include "export/progress.h"
+#include "host/progress_form.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace tabulo::exporting {
+namespace tabulo::host {
 namespace {
 
 std::vector<int> Positions(int total) {
@@ -30,4 +30,4 @@ TEST(ProgressPositionTest, NoCellsGiveZero) {
 }
 
 }  // namespace
-}  // namespace tabulo::exporting
+}  // namespace tabulo::host

@@ -4,7 +4,7 @@
 
 #include "platform/ui.h"
 
-namespace tabulo::exporting {
+namespace tabulo::host {
 
 // The progress window shared by the export and the load: caption "Exporting", a
 // bar 0..100. It exists only within one command.
@@ -49,4 +49,4 @@ class ProgressWindowGuard {
   bool created_ = false;
 };
 
-}  // namespace tabulo::exporting
+}  // namespace tabulo::host
