@@ -11,6 +11,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 add_compile_options(-Wno-restrict)
 
 add_subdirectory(src/automation)
+add_subdirectory(src/contract)
 add_subdirectory(src/color)
 add_subdirectory(src/platform)
 add_subdirectory(src/host)
@@ -24,6 +25,19 @@ if(TABULO_BUILD_TESTS)
   add_test(NAME gridmere.tables
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-dll $<TARGET_FILE:Gridmere>
                    ${CMAKE_SYSTEM_PROCESSOR})
+  # The setup program carrying this DLL builds: the product (x86-unicode) in the
+  # 32-bit build, the amd64 variant in the 64-bit one (which tests/windows also
+  # installs and uninstalls under Wine).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(setup_target amd64)
+  else()
+    set(setup_target x86)
+  endif()
+  add_test(NAME setup.build
+           COMMAND makensis -V2 -DARCH=${setup_target} -DDLL=$<TARGET_FILE:Gridmere>
+                   -DFILES=${PROJECT_SOURCE_DIR}/install
+                   -DOUTFILE=${PROJECT_BINARY_DIR}/TabuloSetup-${setup_target}.exe
+                   ${PROJECT_SOURCE_DIR}/install/setup.nsi)
   # The stand-in applications, served to the DLL by the Wine tests, which only
   # the 64-bit build runs (wine64 runs no 32-bit programs here).
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
