@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "automation/activation.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/locked_file.h"
 #include "cli/session.h"
 #include "cli/sheet_choice.h"
 #include "cli/table_data_size.h"
@@ -63,13 +65,14 @@ void RefuseOversizedTableData(const spreadsheet::Workbook& workbook,
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-  Arguments a(args, {"--at", "--sheet", "--range"}, {"--quiet"});
+  Arguments a(args, {"--at", "--sheet", "--range", kWaitOption}, {"--quiet"});
   a.expectOperands(2, "a workbook and a drawing: tabulo export WORKBOOK DRAWING.dxf");
   const fs::path workbookPath = fs::absolute(FileOperand(a.operands()[0], "workbook"));
   const fs::path drawingPath = FileOperand(a.operands()[1], "drawing");
   const Point at = a.value("--at") ? ParsePoint(*a.value("--at"), "--at") : Point{};
   const std::optional<spreadsheet::RangeRef> range =
       a.value("--range") ? std::optional(ParseRangeChoice(*a.value("--range"))) : std::nullopt;
+  const platform::LockPolicy locks = WaitPolicy(a, "export");
 
   // Read the workbook before anything else, so a file the spreadsheet cannot open
   // gets its reason instead of the export's silence about it.
@@ -84,11 +87,14 @@ int RunExport(const std::vector<std::string>& args) {
   if (range) sheet = CutRange(sheet, *range);
   RefuseOversizedTableData(workbook, sheet, range);
 
+  // From reading the drawing to replacing it, no other command of ours writes it:
+  // a concurrent export waits and then adds its table to this one's result.
+  LockedFile locked(drawingPath, locks);
   std::error_code ec;
   const bool existing = fs::exists(drawingPath, ec);
   auto drawing = existing ? drawing::ReadDxf(drawingPath) : drawing::Drawing::New();
 
-  Session session;
+  Session session(SettingsUse::Read, locks);
   // A scale of 0 or less gives a table of no size, or a mirrored one; the export
   // itself would only say that it failed.
   if (const double scale = host::ReadExportSettings().OutputScale;
@@ -130,7 +136,7 @@ int RunExport(const std::vector<std::string>& args) {
                        "\" gave no table (the spreadsheet refused to read it); '" +
                        drawingPath.string() + "' is unchanged");
 
-  drawing::WriteDxf(*drawing, drawingPath);
+  drawing::WriteDxf(*drawing, drawingPath, locked.stamp());
   if (a.has("--quiet")) {
     std::printf("%u\n", added->id);
     return 0;

@@ -8,6 +8,7 @@
 #include "automation/object.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/locked_file.h"
 #include "cli/session.h"
 #include "cli/table_references.h"
 #include "contract/host_contract.h"
@@ -69,7 +70,7 @@ std::uint32_t ChooseTable(const Arguments& a, const std::vector<TableReference>&
 }  // namespace
 
 int RunLoad(const std::vector<std::string>& args) {
-  Arguments a(args, {"--id", "--handle", "--block", "-o", "--output"}, {"--force"});
+  Arguments a(args, {"--id", "--handle", "--block", "-o", "--output", kWaitOption}, {"--force"});
   a.expectOperands(1, "one drawing: tabulo load DRAWING.dxf -o WORKBOOK.xlsx");
   const fs::path drawingPath = FileOperand(a.operands()[0], "drawing");
   if (a.has("-o") && a.has("--output")) throw UsageError("option -o is given twice (as --output)");
@@ -81,15 +82,23 @@ int RunLoad(const std::vector<std::string>& args) {
   if (automation::LowerCase(outPath.extension().string()) != ".xlsx")
     throw UsageError("load writes .xlsx workbooks only; name the output WORKBOOK.xlsx, not '" +
                      outPath.string() + "'");
+  const platform::LockPolicy locks = WaitPolicy(a, "load");
   std::error_code ec;
   if (fs::equivalent(drawingPath, outPath, ec))
     throw CommandError("'" + outPath.string() + "' is the drawing to read; name another workbook");
-  if (fs::exists(outPath, ec) && !a.has("--force"))
-    throw CommandError("'" + outPath.string() +
-                       "' exists; choose another name or add --force to replace it");
+  auto refuseExisting = [&] {
+    if (fs::exists(outPath, ec) && !a.has("--force"))
+      throw CommandError("'" + outPath.string() +
+                         "' exists; choose another name or add --force to replace it");
+  };
+  refuseExisting();
 
   auto drawing = drawing::ReadDxf(drawingPath);
-  Session session;
+  // The workbook is locked from here to its rename; a concurrent load into the
+  // same name may have written it meanwhile.
+  LockedFile locked(outPath, locks);
+  refuseExisting();
+  Session session(SettingsUse::Read, locks);
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
       automation::RegisterActiveObject(contract::kDrawingProgId, drawingApp);
@@ -109,7 +118,7 @@ int RunLoad(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tabulo load: no workbook was written.\n");
     return 1;
   }
-  spreadsheet::WriteXlsx(excel->activeWorkbook(), outPath);
+  spreadsheet::WriteXlsx(excel->activeWorkbook(), outPath, locked.stamp());
   std::printf("%s: table id %u written to %s\n", drawingPath.string().c_str(), id,
               outPath.string().c_str());
   return 0;

@@ -1,4 +1,5 @@
 // The tabulo command: parses the subcommand, runs it, turns failures into exit codes.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -35,6 +36,11 @@ bool WantsHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(SIGXFSZ)
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing
+  // the command, so the temporary file is removed and the user is told why.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::fputs(tabulo::cli::kUsage, stderr);

@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/help_pages.h"
+#include "cli/locked_file.h"
 #include "cli/session.h"
 #include "host/about_form.h"
 #include "host/float_text.h"
@@ -36,7 +37,7 @@ void PrintSettings(const host::TfrmOptions& form) {
 }  // namespace
 
 int RunOptions(const std::vector<std::string>& args) {
-  Arguments a(args, {"--color-mapping", "--scale", "--font"}, {});
+  Arguments a(args, {"--color-mapping", "--scale", "--font", kWaitOption}, {});
   a.expectOperands(0, "no operands");
   std::optional<bool> colorByLayer, fontByLayer;
   if (auto v = a.value("--color-mapping")) colorByLayer = ParseChoice(*v, "--color-mapping");
@@ -44,7 +45,7 @@ int RunOptions(const std::vector<std::string>& args) {
   const std::optional<std::string> scale = a.value("--scale");
   const bool change = colorByLayer || fontByLayer || scale;
 
-  Session session(change ? SettingsUse::Change : SettingsUse::Read);
+  Session session(change ? SettingsUse::Change : SettingsUse::Read, WaitPolicy(a, "options"));
   if (scale) {
     // The dialog takes any real number; a scale the export can use is greater than 0.
     auto value = host::ParseFloatText(host::TrimText(*scale), session.ui().DecimalSeparator());

@@ -10,7 +10,8 @@
 namespace tabulo::cli {
 namespace {
 
-std::shared_ptr<platform::Registry> SettingsRegistry(SettingsUse use) {
+std::shared_ptr<platform::Registry> SettingsRegistry(SettingsUse use,
+                                                      const platform::LockPolicy& locks) {
   std::filesystem::path file = platform::DefaultSettingsFile();
   if (file.empty())
     throw CommandError(
@@ -27,15 +28,15 @@ std::shared_ptr<platform::Registry> SettingsRegistry(SettingsUse use) {
     }
   }
   return std::make_shared<platform::FileRegistry>(file, "HKEY_LOCAL_MACHINE",
-                                                  platform::FileRegistry::Creation::OnWrite);
+                                                  platform::FileRegistry::Creation::OnWrite, locks);
 }
 
 }  // namespace
 
-Session::Session(SettingsUse use)
+Session::Session(SettingsUse use, const platform::LockPolicy& locks)
     : ui_(std::make_shared<platform::ConsoleUi>()),
       scopedUi_(ui_),
-      scopedRegistry_(SettingsRegistry(use)) {}
+      scopedRegistry_(SettingsRegistry(use, locks)) {}
 
 Session::~Session() = default;
 

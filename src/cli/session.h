@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/file_lock.h"
 #include "platform/registry.h"
 #include "platform/ui_console.h"
 
@@ -16,7 +17,8 @@ enum class SettingsUse { Read, Change };
 // a change reports the file's fault when the save fails.
 class Session {
  public:
-  explicit Session(SettingsUse use = SettingsUse::Read);
+  // `locks`: how a settings write waits for another command's lock on the file.
+  explicit Session(SettingsUse use = SettingsUse::Read, const platform::LockPolicy& locks = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -9,24 +9,28 @@ const char* const kUsage =
     "\n"
     "commands:\n"
     "  export WORKBOOK DRAWING.dxf [--sheet NAME|N] [--range A1:F40] [--at X,Y[,Z]]\n"
-    "         [--quiet]    export a sheet of an .xls, .xlsx or .ods workbook into the\n"
+    "         [--quiet] [--wait SECONDS]\n"
+    "                      export a sheet of an .xls, .xlsx or .ods workbook into the\n"
     "                      drawing as a table (the drawing is created when it does\n"
     "                      not exist)\n"
     "  load DRAWING.dxf [--id N | --handle H | --block NAME] -o WORKBOOK.xlsx [--force]\n"
+    "       [--wait SECONDS]\n"
     "                      rebuild a table of the drawing as a formatted workbook\n"
     "  list DRAWING.dxf [--json]\n"
     "                      list the tables of a drawing\n"
-    "  options [--color-mapping layer|xls] [--scale N] [--font layer|xls]\n"
+    "  options [--color-mapping layer|xls] [--scale N] [--font layer|xls] [--wait SECONDS]\n"
     "                      show or change the export settings\n"
     "  about               show the product and its version\n"
     "  help                show the help pages\n"
     "\n"
     "Run 'tabulo COMMAND --help' for one command's help; 'tabulo --version' for the version.\n"
-    "Exit status: 0 success, 1 an error was reported, 2 a usage error.\n";
+    "Exit status: 0 success, 1 an error was reported, 2 a usage error.\n"
+    "A command that rewrites a file (export, load --force, options) waits while another\n"
+    "one writes the same file, up to --wait SECONDS (default 120; 0 = do not wait).\n";
 
 const char* const kExportUsage =
     "usage: tabulo export WORKBOOK DRAWING.dxf [--sheet NAME|N] [--range A1:F40]\n"
-    "                     [--at X,Y[,Z]] [--quiet]\n"
+    "                     [--at X,Y[,Z]] [--quiet] [--wait SECONDS]\n"
     "\n"
     "Exports a sheet of WORKBOOK (.xls, .xlsx or .ods) into DRAWING.dxf as a table\n"
     "block inserted in model space at X,Y,Z (default 0,0,0; X,Y means Z = 0). The\n"
@@ -45,11 +49,16 @@ const char* const kExportUsage =
     "A table's data (a height per row, two widths per column, the merged areas) must\n"
     "fit in the 16383 bytes of extended data a drawing entity may carry, about 1,800\n"
     "rows; a larger sheet is refused before any work, with a --range that fits.\n"
-    "Prints the new table's block name, id and handle.\n";
+    "Prints the new table's block name, id and handle.\n"
+    "\n"
+    "While another command writes the drawing, waits for it (saying so once) up to\n"
+    "--wait SECONDS (default 120), then adds the table to what that command saved;\n"
+    "past the wait, fails and changes nothing. A drawing that a program taking no\n"
+    "lock changed during the export is not replaced.\n";
 
 const char* const kLoadUsage =
     "usage: tabulo load DRAWING.dxf [--id N | --handle H | --block NAME] -o WORKBOOK.xlsx "
-    "[--force]\n"
+    "[--force] [--wait SECONDS]\n"
     "\n"
     "Rebuilds a table of DRAWING.dxf as a formatted worksheet and saves it as\n"
     "WORKBOOK.xlsx. The table is chosen by its id (the handle as a decimal number, as\n"
@@ -68,6 +77,7 @@ const char* const kListUsage =
 
 const char* const kOptionsUsage =
     "usage: tabulo options [--color-mapping layer|xls] [--scale N] [--font layer|xls]\n"
+    "                      [--wait SECONDS]\n"
     "\n"
     "Without options, shows the export settings as the options dialog loads them.\n"
     "With options, changes them as the dialog's OK does: the scale must be a number\n"

@@ -103,7 +103,7 @@ void Drawing::Index() {
 
   const TagText* seed = HeaderValue("$HANDSEED");
   std::uint64_t seedValue = seed ? ParseHandle(*seed).value_or(0) : 0;
-  if (seedValue <= highest) {
+  if (seedValue <= highest && highest != UINT64_MAX) {
     // A seed at or below a handle in use would hand out that handle again.
     seedValue = highest + 1;
     SetHeaderValue("$HANDSEED", 5, FormatHandle(seedValue));
@@ -143,6 +143,9 @@ std::string Drawing::Version() const {
 }
 
 std::uint64_t Drawing::AllocateHandle() {
+  // Past the last handle the seed would wrap round to handles in use.
+  if (seed_ == 0 || seed_ == UINT64_MAX || FindHandle(seed_))
+    throw Error("The drawing has no free handle left for a new object.");
   std::uint64_t handle = seed_++;
   // The seed's tag is looked up once and checked on each use: an export
   // allocates a handle per entity.

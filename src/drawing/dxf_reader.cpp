@@ -347,6 +347,13 @@ std::shared_ptr<Drawing> ReadDxf(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
     throw DxfError(file, "it is a folder, not a drawing");
+  // Refused before it is read: the drawing is kept in memory as its tags, a few
+  // times the size of the file.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxDxfFileSize)
+    throw DxfError(file, "it is " + std::to_string(size >> 20) + " MiB, more than the " +
+                             std::to_string(kMaxDxfFileSize >> 20) +
+                             " MiB a drawing may have to be read here");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DxfError(file, "the file cannot be opened for reading");
   // Sized once from the file's length rather than grown while reading.

@@ -1,11 +1,12 @@
 #include "drawing/dxf_writer.h"
 #include "platform/file_replace.h"
+#include "platform/native_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <random>
+#include <memory>
 
 #include "drawing/dxf_error.h"
 #include "drawing/text_codec.h"
@@ -112,14 +113,6 @@ void WriteSectionContent(TagWriter& writer, const Drawing& drawing, const Sectio
   }
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
-  std::random_device random;
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-  std::filesystem::path name = "." + file.filename().string() + ".tmp-" + suffix;
-  return file.has_parent_path() ? file.parent_path() / name : name;
-}
-
 void WriteDrawing(const Drawing& drawing, TagWriter::Sink sink, std::string& text) {
   const TagText* codePage = drawing.HeaderValue("$DWGCODEPAGE");
   TextCodec codec = TextCodec::For(drawing.Version(), codePage ? *codePage : "ANSI_1252");
@@ -143,50 +136,33 @@ std::string SerializeDxf(const Drawing& drawing) {
   return text;
 }
 
-void WriteDxf(const Drawing& drawing, const std::filesystem::path& file) {
-  if (auto refusal = platform::ReplaceRefusal(file))
-    throw DxfError(file, "cannot replace it: " + *refusal);
-  std::filesystem::path temporary = TemporaryBeside(file);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-      throw DxfError(file, "cannot create a temporary file in " +
-                               (file.has_parent_path() ? file.parent_path().string()
-                                                       : std::string("the current folder")) +
-                               " (missing folder or no permission)");
-    // Written in chunks as it is formatted: the text of a large drawing is never
-    // held whole.
-    bool failed = false;
-    try {
-      std::string rest;
-      WriteDrawing(
-          drawing,
-          [&out](std::string_view chunk) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-          },
-          rest);
-      out.flush();
-      failed = !out;
-    } catch (...) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw;
-    }
-    if (failed) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw DxfError(file, "writing the drawing failed (is the disk full?)");
-    }
-  }
-  platform::KeepPermissions(file, temporary);
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw DxfError(file, "cannot replace the file: " + error.message());
+void WriteDxf(const Drawing& drawing, const std::filesystem::path& file,
+              const std::optional<platform::FileStamp>& readAs) {
+  try {
+    platform::ReplaceFile(
+        file,
+        [&](const std::filesystem::path& temporary) {
+          std::FILE* out = platform::OpenFile(temporary, "wb");
+          if (!out) throw platform::ReplaceError(platform::WriteFailureReason(errno));
+          std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(out, std::fclose);
+          // Written in chunks as it is formatted: the text of a large drawing is
+          // never held whole.
+          int error = 0;
+          std::string rest;
+          WriteDrawing(
+              drawing,
+              [&](std::string_view chunk) {
+                if (!error && std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size())
+                  error = errno ? errno : EIO;
+              },
+              rest);
+          if (!error && std::fflush(out) != 0) error = errno;
+          if (std::fclose(closer.release()) != 0 && !error) error = errno;
+          if (error) throw platform::ReplaceError(platform::WriteFailureReason(error));
+        },
+        readAs);
+  } catch (const platform::ReplaceError& error) {
+    throw DxfError(file, error.what());
   }
 }
 

@@ -1,12 +1,13 @@
 #include "platform/registry_file.h"
 
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -62,9 +63,8 @@ std::optional<RegHive> Load(const fs::path& file) {
   }
 }
 
-// Writes `hive` to a new file beside `file` and renames it over `file`, so the
-// file is either the old one or the new one, never half written.
-void Save(const fs::path& file, const RegHive& hive) {
+// The file a write replaces: the one a symbolic link points to, so the link stays.
+fs::path WriteTarget(const fs::path& file) {
   std::error_code ec;
   fs::path target = fs::is_symlink(file, ec) ? fs::canonical(file, ec) : file;
   if (ec) target = file;
@@ -74,26 +74,30 @@ void Save(const fs::path& file, const RegHive& hive) {
       throw std::runtime_error("Cannot create the folder " + target.parent_path().string() +
                                " for " + Describe(file) + ": " + ec.message());
   }
-  std::random_device random;
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(random()) + std::to_string(random());
+  return target;
+}
 
-  const std::string text = hive.Text();
-  std::FILE* stream = OpenFile(temp, "wb");
-  if (!stream)
-    throw std::runtime_error("Cannot write " + Describe(file) + ": " + std::strerror(errno));
-  bool ok = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  ok = FlushToDisk(stream) && ok;
-  const int savedErrno = errno;
-  ok = std::fclose(stream) == 0 && ok;
-  if (ok) {
-    KeepPermissions(target, temp);
-    fs::rename(temp, target, ec);
-  }
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    throw std::runtime_error("Cannot write " + Describe(file) + ": " +
-                             (ok ? ec.message() : std::strerror(savedErrno)));
+// Applies `change` to the file's hive (an empty one when there is no file) and
+// replaces the file when `change` says it changed something. The file stays
+// locked from the read to the rename, so concurrent writers keep each other's
+// values, and is not replaced when a program that takes no lock changed it
+// meanwhile: the file is either the old one or the new one, never half written.
+void Update(const fs::path& file, const LockPolicy& policy,
+            const std::function<bool(RegHive&)>& change) {
+  const fs::path target = WriteTarget(file);
+  try {
+    FileLock lock(target, policy);
+    if (lock.held()) RemoveStaleTemporaries(target);
+    const FileStamp stamp = FileStamp::Of(target);
+    RegHive hive = Load(file).value_or(RegHive::Empty());
+    if (!change(hive)) return;
+    const std::string text = hive.Text();
+    ReplaceFile(
+        target, [&](const fs::path& temporary) { WriteNewFile(temporary, text); }, stamp);
+  } catch (const ReplaceError& error) {
+    throw std::runtime_error("Cannot write " + Describe(file) + ": " + error.what());
+  } catch (const LockTimeout& error) {
+    throw std::runtime_error("Cannot write " + Describe(file) + ": " + error.what());
   }
 }
 
@@ -110,7 +114,8 @@ class FailedKey : public RegistryKey {
 
 class FileKey : public RegistryKey {
  public:
-  FileKey(fs::path file, std::string key) : file_(std::move(file)), key_(std::move(key)) {}
+  FileKey(fs::path file, std::string key, LockPolicy policy)
+      : file_(std::move(file)), key_(std::move(key)), policy_(std::move(policy)) {}
 
   std::optional<RegistryValue> Read(std::string_view name) override {
     auto hive = Load(file_);
@@ -119,20 +124,25 @@ class FileKey : public RegistryKey {
   }
 
   void Write(std::string_view name, const RegistryValue& value) override {
-    RegHive hive = Load(file_).value_or(RegHive::Empty());
-    hive.Write(key_, name, value);
-    Save(file_, hive);
+    Update(file_, policy_, [&](RegHive& hive) {
+      hive.Write(key_, name, value);
+      return true;
+    });
   }
 
  private:
   fs::path file_;
   std::string key_;
+  LockPolicy policy_;
 };
 
 }  // namespace
 
-FileRegistry::FileRegistry(fs::path file, std::string root, Creation creation)
-    : file_(std::move(file)), root_(std::move(root)), creation_(creation) {}
+FileRegistry::FileRegistry(fs::path file, std::string root, Creation creation, LockPolicy policy)
+    : file_(std::move(file)),
+      root_(std::move(root)),
+      creation_(creation),
+      policy_(std::move(policy)) {}
 
 std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
   while (path.starts_with('\\')) path.remove_prefix(1);
@@ -143,15 +153,16 @@ std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
         "No settings file: set TABULO_SETTINGS, XDG_CONFIG_HOME or HOME.");
   try {
     std::optional<RegHive> hive = Load(file_);
-    if (creation_ == Creation::OnOpen && (!hive || !hive->HasKey(key))) {
-      RegHive created = hive ? std::move(*hive) : RegHive::Empty();
-      created.CreateKey(key);
-      Save(file_, created);
-    }
+    if (creation_ == Creation::OnOpen && (!hive || !hive->HasKey(key)))
+      Update(file_, policy_, [&](RegHive& latest) {
+        if (latest.HasKey(key)) return false;
+        latest.CreateKey(key);
+        return true;
+      });
   } catch (const std::exception& error) {
     return std::make_unique<FailedKey>(error.what());
   }
-  return std::make_unique<FileKey>(file_, std::move(key));
+  return std::make_unique<FileKey>(file_, std::move(key), policy_);
 }
 
 std::optional<SettingsFileFault> CheckSettingsFile(const fs::path& file) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/registry.h"
 
 namespace tabulo::platform {
@@ -10,7 +11,8 @@ namespace tabulo::platform {
 // The settings where there is no Windows registry: a REGEDIT4 .reg file that
 // regedit can import as it stands. Every open, read and write goes to the file
 // afresh (nothing is cached), and every write replaces the file atomically (a new
-// file beside it, renamed over it) keeping all keys and values it does not touch.
+// file beside it, renamed over it) keeping all keys and values it does not touch;
+// a write holds the file's lock from its read to the rename (`policy`).
 // A file that does not follow regedit's notation is never overwritten: reads fail
 // and writes fail with a text naming the file and line.
 class FileRegistry : public Registry {
@@ -21,8 +23,9 @@ class FileRegistry : public Registry {
   enum class Creation { OnOpen, OnWrite };
 
   // Keys are opened below `root` ("HKEY_LOCAL_MACHINE").
+  // A write holds the file's lock from its read to the rename (`policy`).
   explicit FileRegistry(std::filesystem::path file, std::string root = "HKEY_LOCAL_MACHINE",
-                        Creation creation = Creation::OnOpen);
+                        Creation creation = Creation::OnOpen, LockPolicy policy = {});
 
   // Creates the key (and the file and its folder) when missing, unless creation
   // waits for a write. When the file is malformed or cannot be written, the key
@@ -35,6 +38,7 @@ class FileRegistry : public Registry {
   std::filesystem::path file_;
   std::string root_;
   Creation creation_;
+  LockPolicy policy_;
 };
 
 // Why a settings file cannot be used: `line` is the line of the first fault of a

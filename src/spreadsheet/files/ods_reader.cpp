@@ -57,8 +57,11 @@ Workbook ReadOds(const std::filesystem::path& file) {
   workbook.formats = {styles.cellFormat("")};
   FormatInterner interner(workbook);
   ods::TableContext context{styles, interner, workbook.date1904, where, {}};
-  for (pugi::xml_node table : spreadsheet.children("table:table"))
+  for (pugi::xml_node table : spreadsheet.children("table:table")) {
     ods::ReadTable(table, context, workbook.sheets.emplace_back());
+    if (auto refusal = TooManyCells(CellCount(workbook)))
+      throw FileError("Cannot read " + context.where + ": " + *refusal + ".");
+  }
   if (workbook.sheets.empty())
     throw FileError("Cannot read " + where + ": the spreadsheet has no sheets.");
 

@@ -94,6 +94,7 @@ Workbook ReadXlsx(const std::filesystem::path& file) {
     if (rel->second.type != "worksheet") continue;
     pugi::xml_document sheetXml = ParseXmlPart(archive, rel->second.target);
     context.where = Where(archive, rel->second.target);
+    context.earlierCells = CellCount(workbook);
     xlsx::ReadWorksheetPart(sheetXml.document_element(), context, sheet);
   }
   if (workbook.sheets.empty())

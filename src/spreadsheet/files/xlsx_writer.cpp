@@ -7,10 +7,10 @@
 #include "platform/file_replace.h"
 #include "platform/native_file.h"
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -281,51 +281,49 @@ lxw_worksheet* WriteSheet(lxw_workbook* handle, const Workbook& workbook, const 
 }
 
 void Write(const Workbook& workbook, const std::vector<std::size_t>& sheetIndexes,
-           std::size_t activeSheet, const std::filesystem::path& file) {
+           std::size_t activeSheet, const std::filesystem::path& file,
+           const std::optional<platform::FileStamp>& readAs) {
   if (sheetIndexes.empty()) Fail(file, "the workbook has no sheets");
-  if (auto refusal = platform::ReplaceRefusal(file)) Fail(file, *refusal);
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(std::random_device{}() % 1000000);
-
-  lxw_workbook_options options{};
-  WorkbookHandle handle(workbook_new_opt(platform::PathUtf8(temp).c_str(), &options));
-  if (!handle) Fail(file, "there is not enough memory to build it");
-  FormatCache formats(handle.get(), workbook);
-  for (std::size_t i : sheetIndexes) {
-    lxw_worksheet* ws = WriteSheet(handle.get(), workbook, workbook.sheets.at(i), formats, file);
-    if (i == activeSheet) worksheet_activate(ws);
-  }
-
-  const lxw_error error = workbook_close(handle.release());  // frees the workbook
-  std::error_code ec;
-  if (error != LXW_NO_ERROR) {
-    std::filesystem::remove(temp, ec);
-    Fail(file,
-         std::string(error == LXW_ERROR_CREATING_XLSX_FILE ? "the file cannot be created there"
-                                                           : lxw_strerror(error)));
-  }
-  platform::KeepPermissions(file, temp);
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    const std::string reason = ec.message();  // before remove() clears ec
-    std::filesystem::remove(temp, ec);
-    Fail(file, "the written file cannot replace it (" + reason + ")");
+  try {
+    platform::ReplaceFile(
+        file,
+        [&](const std::filesystem::path& temp) {
+          lxw_workbook_options options{};
+          WorkbookHandle handle(workbook_new_opt(platform::PathUtf8(temp).c_str(), &options));
+          if (!handle) Fail(file, "there is not enough memory to build it");
+          FormatCache formats(handle.get(), workbook);
+          for (std::size_t i : sheetIndexes) {
+            lxw_worksheet* ws =
+                WriteSheet(handle.get(), workbook, workbook.sheets.at(i), formats, file);
+            if (i == activeSheet) worksheet_activate(ws);
+          }
+          errno = 0;
+          const lxw_error error = workbook_close(handle.release());  // frees the workbook
+          if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_ZIP_FILE_OPERATION)
+            throw platform::ReplaceError(errno ? platform::WriteFailureReason(errno)
+                                               : "the file cannot be created there");
+          if (error != LXW_NO_ERROR) throw platform::ReplaceError(lxw_strerror(error));
+        },
+        readAs);
+  } catch (const platform::ReplaceError& error) {
+    Fail(file, error.what());
   }
 }
 
 }  // namespace
 
-void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
+void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file,
+               const std::optional<platform::FileStamp>& readAs) {
   std::vector<std::size_t> all(workbook.sheets.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-  Write(workbook, all, workbook.activeSheet, file);
+  Write(workbook, all, workbook.activeSheet, file, readAs);
 }
 
 void WriteXlsx(const Workbook& workbook, std::size_t sheetIndex,
                const std::filesystem::path& file) {
   if (sheetIndex >= workbook.sheets.size())
     Fail(file, "the workbook has no sheet " + std::to_string(sheetIndex + 1));
-  Write(workbook, {sheetIndex}, sheetIndex, file);
+  Write(workbook, {sheetIndex}, sheetIndex, file, std::nullopt);
 }
 
 }  // namespace tabulo::spreadsheet

@@ -9,9 +9,9 @@ namespace tabulo::spreadsheet {
 
 namespace {
 
-// Members larger than this are refused rather than inflated: no sheet part of a
-// real workbook comes near it, a crafted archive could.
-constexpr zip_uint64_t kMaxMemberSize = 1ull << 30;
+std::string Mebibytes(zip_uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
 
 std::string Quoted(const std::filesystem::path& file) {
   return "'" + file.string() + "'";
@@ -74,7 +74,14 @@ std::optional<std::string> ZipArchive::readIfPresent(const std::string& name) co
   if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       (stat.valid & ZIP_STAT_SIZE) == 0)
     throw fail("cannot be examined (the file is damaged)");
-  if (stat.size > kMaxMemberSize) throw fail("is too large to be a workbook part");
+  // Refused rather than inflated: a zip bomb declares what it unpacks to.
+  if (stat.size > kMaxPartSize)
+    throw fail("unpacks to " + std::to_string(stat.size) + " bytes, more than the " +
+               Mebibytes(kMaxPartSize) + " a workbook part may have");
+  if (unpacked_ + stat.size > kMaxUnpackedSize)
+    throw fail("would bring the unpacked parts to more than the " + Mebibytes(kMaxUnpackedSize) +
+               " a workbook may have");
+  unpacked_ += stat.size;
 
   struct FileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }

@@ -1,6 +1,7 @@
 #pragma once
 // Read-only access to the members of a zip archive (the container of .xlsx and
 // .ods files), over libzip.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,6 +10,12 @@
 struct zip;
 
 namespace tabulo::spreadsheet {
+
+// What one archive may unpack to: no part of a real workbook the export can draw
+// comes near these, and a crafted archive (a zip bomb: a tiny file that unpacks
+// to gigabytes) is refused before it is inflated.
+inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{32} << 20;
+inline constexpr std::uint64_t kMaxUnpackedSize = std::uint64_t{256} << 20;
 
 class ZipArchive {
  public:
@@ -34,6 +41,7 @@ class ZipArchive {
   };
   std::filesystem::path path_;
   std::unique_ptr<zip, Closer> archive_;
+  mutable std::uint64_t unpacked_ = 0;  // bytes of the parts read so far
 };
 
 // True when `file` is a zip archive holding a member `name` (case-insensitive);

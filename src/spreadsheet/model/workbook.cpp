@@ -18,6 +18,18 @@ const std::array<std::uint32_t, 56> kDefaultPalette = {
 
 Workbook::Workbook() : palette(kDefaultPalette) {}
 
+std::optional<std::string> TooManyCells(std::size_t cells) {
+  if (cells <= kMaxCellsRead) return std::nullopt;
+  return "it holds more than " + std::to_string(kMaxCellsRead) +
+         " cells, more than a workbook may have to be read here";
+}
+
+std::size_t CellCount(const Workbook& workbook) {
+  std::size_t cells = 0;
+  for (const Worksheet& sheet : workbook.sheets) cells += sheet.cells.size();
+  return cells;
+}
+
 // Fields left out would only weaken the hash: callers check equality in full.
 std::size_t HashFormat(const CellFormat& f) {
   std::size_t h = std::hash<std::string>{}(f.font.name);

@@ -25,6 +25,13 @@ class FileError : public std::runtime_error {
 inline constexpr std::int32_t kMaxRows = 1048576;
 inline constexpr std::int32_t kMaxColumns = 16384;
 
+// Most cells a workbook read from a file may hold, over all its sheets: far more
+// than a table the export can carry (its table data limits rows + 2 x columns),
+// few enough that a crafted file cannot exhaust memory.
+inline constexpr std::size_t kMaxCellsRead = 1'000'000;
+// Why a workbook holding `cells` cells is refused, or nothing.
+std::optional<std::string> TooManyCells(std::size_t cells);
+
 struct Font {
   std::string name = "Arial";
   double size = 10.0;                                  // points
@@ -164,5 +171,8 @@ std::string AbsoluteAddress(const RangeRef& range);
 // Parses "B2", "$B$2", "B2:D3", "$B$2:$D$3" (case-insensitive); throws FileError-free
 // std::invalid_argument with a clear text when it is not an A1 reference.
 RangeRef ParseA1(const std::string& address);
+
+// The cells of every sheet of `workbook`, as readers count them for kMaxCellsRead.
+std::size_t CellCount(const Workbook& workbook);
 
 }  // namespace tabulo::spreadsheet

@@ -15,7 +15,7 @@ namespace {
 
 // More cells than this in one table are refused: no sheet the export can draw
 // comes near it, and repeats in a crafted file could otherwise exhaust memory.
-constexpr std::size_t kMaxStoredCells = 4'000'000;
+constexpr std::size_t kMaxStoredCells = kMaxCellsRead;
 
 struct Run {
   std::int32_t first = 1;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "spreadsheet/files/xls/biff_error.h"
 #include "spreadsheet/files/xls/record_reader.h"
 
 namespace tabulo::spreadsheet::xls {
@@ -35,6 +36,8 @@ void PutCell(SheetContext& context, std::uint16_t row, std::size_t column, std::
              CellValue value, bool formula = false) {
   context.pendingString.reset();
   if (column >= kBiff8Columns) return;
+  if (auto refusal = TooManyCells(context.earlierCells + context.sheet.cells.size() + 1))
+    throw BiffError(*refusal);
   Cell& cell = context.sheet.cells[CellRef{row + 1, static_cast<std::int32_t>(column) + 1}];
   cell.value = std::move(value);
   cell.format = context.formats.indexOf(xf);

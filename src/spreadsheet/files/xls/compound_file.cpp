@@ -14,7 +14,7 @@ namespace tabulo::spreadsheet::xls {
 namespace {
 
 // No workbook stream comes near this; a damaged directory entry may claim more.
-constexpr gsf_off_t kMaxStreamSize = gsf_off_t{1} << 30;
+constexpr gsf_off_t kMaxStreamSize = gsf_off_t{256} << 20;
 constexpr std::size_t kChunk = 1 << 16;
 
 struct GErrorFree {

@@ -20,6 +20,7 @@ struct SheetContext {
   std::optional<std::uint16_t> defColWidth;    // DEFCOLWIDTH: characters without padding
   std::optional<std::uint16_t> standardWidth;  // STANDARDWIDTH: 1/256 character, with padding
   bool displayed = false;                      // WINDOW2: the sheet is the one shown in the window
+  std::size_t earlierCells = 0;                // cells of the sheets read before, for kMaxCellsRead
 };
 
 }  // namespace tabulo::spreadsheet::xls

@@ -78,7 +78,8 @@ Workbook ReadWorkbookStream(std::span<const std::uint8_t> stream) {
     if (entry.type != kSheetTypeWorksheet) continue;  // charts, macro and module sheets
     Worksheet sheet;
     sheet.name = entry.name;
-    SheetContext context{sheet, globals, formats, workbook.maxDigitWidth, {}, {}, {}, false};
+    SheetContext context{sheet, globals, formats, workbook.maxDigitWidth, {},
+                         {},    {},      false,   CellCount(workbook)};
     ReadSheet(stream, entry, context);
     if (globals.activeTab == tab) activeSheet = workbook.sheets.size();
     if (context.displayed && !displayedSheet) displayedSheet = workbook.sheets.size();

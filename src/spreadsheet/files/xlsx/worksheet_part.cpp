@@ -154,8 +154,11 @@ void ReadRows(pugi::xml_node sheetData, const WorksheetContext& context, Workshe
       pugi::xml_attribute s = c.attribute("s");
       // A cell element without `s` has the first format, whatever its row or column has.
       cell.format = FormatOf(context, s);
-      if (cell.format != 0 || !std::holds_alternative<std::monostate>(cell.value))
+      if (cell.format != 0 || !std::holds_alternative<std::monostate>(cell.value)) {
+        if (auto refusal = TooManyCells(context.earlierCells + sheet.cells.size() + 1))
+          Fail(context, *refusal);
         sheet.cells[at] = std::move(cell);
+      }
     }
   }
 }

@@ -19,6 +19,8 @@ struct WorksheetContext {
   double fallbackRowHeight = 15.0;
   // Names the file and part in error messages: "\"book.xlsx\", part \"xl/...\"".
   std::string where;
+  // Cells of the sheets read before, for kMaxCellsRead.
+  std::size_t earlierCells = 0;
 };
 
 // Fills `sheet` (whose name the caller set) from the part's root element; throws
