@@ -208,7 +208,7 @@ class InterruptedWriteTest(ReliabilityCase):
     def failing_writes(self):
         """(file, command) pairs whose writes must fail past a small size."""
         make_known_xlsx(self.path("known.xlsx"))
-        self.tabulo("options")
+        self.tabulo("options", "--scale", "2.5")  # the settings file exists
         self.export("known.xlsx", "d.dxf")
         self.tabulo("load", "d.dxf", "-o", "t.xlsx")
         return [
