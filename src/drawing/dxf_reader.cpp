@@ -349,9 +349,9 @@ std::shared_ptr<Drawing> ReadDxf(const std::filesystem::path& file) {
     throw DxfError(file, "it is a folder, not a drawing");
   // Refused before it is read: the drawing is kept in memory as its tags, a few
   // times the size of the file.
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxDxfFileSize)
-    throw DxfError(file, "it is " + std::to_string(size >> 20) + " MiB, more than the " +
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  if (!ec && fileSize > kMaxDxfFileSize)
+    throw DxfError(file, "it is " + std::to_string(fileSize >> 20) + " MiB, more than the " +
                              std::to_string(kMaxDxfFileSize >> 20) +
                              " MiB a drawing may have to be read here");
   std::ifstream in(file, std::ios::binary);
