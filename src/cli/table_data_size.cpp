@@ -34,7 +34,20 @@ TableDataExtent ExtentOf(const spreadsheet::Workbook& workbook,
 }
 
 std::size_t TableDataBytes(const TableDataExtent& extent) {
-  return RecordBytes(extent, extent.rows);
+  // The record counts rows and columns in 16-bit integers: past them it cannot
+  // be built at all, so a small one is measured and each further row and column
+  // added as the real it takes.
+  constexpr std::int32_t kMaxCount = 32767;
+  if (extent.rows <= kMaxCount && extent.columns <= kMaxCount)
+    return RecordBytes(extent, extent.rows);
+  TableDataExtent small = extent;
+  small.columns = 1;
+  const std::size_t base = RecordBytes(small, 0);
+  const std::size_t perRow = RecordBytes(small, 1) - base;
+  small.columns = 2;
+  const std::size_t perColumn = RecordBytes(small, 0) - base;
+  return base + perRow * static_cast<std::size_t>(extent.rows) +
+         perColumn * static_cast<std::size_t>(extent.columns - 1);
 }
 
 std::int32_t RowsThatFit(const TableDataExtent& extent) {

@@ -12,6 +12,7 @@
 
 #include "automation/activation.h"
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "export/import_xls.h"
@@ -25,8 +26,8 @@
 #include "load/fill_sheet.h"
 #include "platform/registry_memory.h"
 #include "platform/ui_recording.h"
-#include "spreadsheet/objects/application.h"
 #include "spreadsheet/files/workbook_file.h"
+#include "spreadsheet/objects/application.h"
 #include "support/recording_object.h"
 
 namespace tabulo::reliability {
@@ -112,16 +113,16 @@ TEST_F(CommandSweep, ExportSurvivesEveryCallFailingInTurn) {
     {
       // An earlier table whose reference was erased: the export deletes its block.
       automation::Registration host =
-          automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+          automation::RegisterActiveObject(contract::kDrawingProgId, acad);
       exporting::ExportSheetToDrawing(std::make_shared<spreadsheet::Application>(book), 0, 0, 0);
       Dispatch modelSpace = Dispatch(ObjectPtr(acad)).get("activedocument").get("modelspace");
       modelSpace.get("item", 0).call("delete");
     }
     Arm(k);
     automation::Registration host = automation::RegisterActiveObject(
-        exporting::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
+        contract::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
     automation::Registration factory =
-        automation::RegisterFactory(exporting::kSpreadsheetProgId, [&] {
+        automation::RegisterFactory(contract::kSpreadsheetProgId, [&] {
           excel = std::make_shared<spreadsheet::Application>(Opening(book));
           return ObjectPtr(RecordingObject::Wrap(excel, "excel", log));
         });
@@ -158,9 +159,9 @@ TEST_F(CommandSweep, ExportSurvivesEveryCallFailingInTurn) {
     // The next command on the same drawing runs clean.
     Arm(0);
     automation::Registration host =
-        automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+        automation::RegisterActiveObject(contract::kDrawingProgId, acad);
     automation::Registration factory = automation::RegisterFactory(
-        exporting::kSpreadsheetProgId,
+        contract::kSpreadsheetProgId,
         [&] { return ObjectPtr(std::make_shared<spreadsheet::Application>(Opening(book))); });
     ui->QueueFileDialogAnswer("/data/again.xls");
     exporting::ImportXls(0, 0, 0);
@@ -178,7 +179,7 @@ TEST_F(CommandSweep, LoadSurvivesEveryCallFailingInTurn) {
   std::uint32_t id = 0;
   {
     automation::Registration host =
-        automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+        automation::RegisterActiveObject(contract::kDrawingProgId, acad);
     exporting::ExportSheetToDrawing(std::make_shared<spreadsheet::Application>(book), 0, 0, 0);
     Dispatch modelSpace = Dispatch(ObjectPtr(acad)).get("activedocument").get("modelspace");
     id = static_cast<std::uint32_t>(modelSpace.get("item", 0).get("ObjectID").toInt32());
@@ -187,7 +188,7 @@ TEST_F(CommandSweep, LoadSurvivesEveryCallFailingInTurn) {
   auto run = [&](std::size_t k) {
     Arm(k);
     automation::Registration host = automation::RegisterActiveObject(
-        exporting::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
+        contract::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
     excel = std::make_shared<spreadsheet::Application>(spreadsheet::NewWorkbook());
     load::FillSheet(RecordingObject::Wrap(excel, "excel", log), id);
     return log->calls().size();
@@ -205,7 +206,7 @@ TEST_F(CommandSweep, LoadSurvivesEveryCallFailingInTurn) {
     EXPECT_THAT(Boxes(), ElementsAre(kLoadBox));
     Arm(0);
     automation::Registration host =
-        automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+        automation::RegisterActiveObject(contract::kDrawingProgId, acad);
     load::FillSheet(std::make_shared<spreadsheet::Application>(spreadsheet::NewWorkbook()), id);
     EXPECT_THAT(Boxes(), IsEmpty());
     ExpectProgressWindowGone();
@@ -223,7 +224,7 @@ TEST_F(CommandSweep, SetMenuSurvivesEveryCallFailingInTurn) {
     Arm(k);
     acad = drawing::MakeApplication();
     automation::Registration host = automation::RegisterActiveObject(
-        exporting::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
+        contract::kDrawingProgId, RecordingObject::Wrap(acad, "acad", log));
     host::InstallMenu();
     calls = log->calls();
     return calls.size();
@@ -245,7 +246,7 @@ TEST_F(CommandSweep, SetMenuSurvivesEveryCallFailingInTurn) {
     Arm(0);
     acad = drawing::MakeApplication();
     automation::Registration host =
-        automation::RegisterActiveObject(exporting::kDrawingProgId, acad);
+        automation::RegisterActiveObject(contract::kDrawingProgId, acad);
     host::InstallMenu();
     EXPECT_THAT(Boxes(), IsEmpty());
   };
