@@ -16,12 +16,12 @@
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "export/import_xls.h"
-#include "export/progress.h"
 #include "export/table_data.h"
 #include "fault_sweep.h"
 #include "host/menu_command.h"
 #include "host/options_command.h"
 #include "host/options_form.h"
+#include "host/progress_form.h"
 #include "host/settings_store.h"
 #include "load/fill_sheet.h"
 #include "platform/registry_memory.h"
@@ -63,7 +63,7 @@ std::string InjectedText(std::size_t k) {
 
 class CommandSweep : public ::testing::Test {
  protected:
-  ~CommandSweep() override { EXPECT_EQ(exporting::frmProgress, nullptr); }
+  ~CommandSweep() override { EXPECT_EQ(host::frmProgress, nullptr); }
 
   std::size_t Count(const std::string& entry) const {
     const auto& entries = ui->entries();
@@ -76,7 +76,7 @@ class CommandSweep : public ::testing::Test {
     return boxes;
   }
   void ExpectProgressWindowGone() const {
-    EXPECT_EQ(exporting::frmProgress, nullptr);
+    EXPECT_EQ(host::frmProgress, nullptr);
     EXPECT_EQ(Count("Progress: destroy"), ui->EntriesStartingWith("Progress: create").size());
   }
   // Starts the next run: no faults, empty logs; call k fails (none when 0).
