@@ -18,6 +18,11 @@ ObjectPtr GetActiveObject(std::string_view progId);
 // CoCreateInstance); throws Error when nothing can make one.
 ObjectPtr CreateObject(std::string_view progId);
 
+// The texts of the two failures a user meets, the same in every home: nothing is
+// running under progId, and nothing is installed under it.
+std::string NotRunningText(std::string_view progId);
+std::string NotInstalledText(std::string_view progId);
+
 // Process-wide table in which a host program (the tabulo command, tests) registers
 // its running objects and factories where there is no COM. ProgIDs compare
 // case-insensitively, as the registry does.

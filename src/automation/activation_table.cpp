@@ -87,9 +87,7 @@ ObjectPtr GetActiveObject(std::string_view progId) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   auto it = t.entries.find("active:" + LowerCase(progId));
-  if (it == t.entries.end() || !it->second.running)
-    throw Error("Operation unavailable: no running application is registered as \"" +
-                std::string(progId) + "\". Start it and try again.");
+  if (it == t.entries.end() || !it->second.running) throw Error(NotRunningText(progId));
   return it->second.running;
 }
 
@@ -101,9 +99,7 @@ ObjectPtr CreateObject(std::string_view progId) {
     auto it = t.entries.find("factory:" + LowerCase(progId));
     if (it != t.entries.end()) factory = it->second.factory;
   }
-  if (!factory)
-    throw Error("Invalid class string: no application is installed as \"" + std::string(progId) +
-                "\".");
+  if (!factory) throw Error(NotInstalledText(progId));
   ObjectPtr object = factory();
   if (!object) throw Error("\"" + std::string(progId) + "\" could not be started.");
   return object;

@@ -149,7 +149,9 @@ class GridmereTest : public ::testing::Test {
   // references as they were, and exactly `boxes` shown.
   void ExpectAfterCall(const std::vector<SeenBox>& boxes) {
     EXPECT_EQ(FindWindowW(L"TfrmProgress", nullptr), nullptr) << "a progress window is left";
-    if (running) EXPECT_EQ(ReferenceCount(running->dispatch()), acadReferences);
+    if (running) {
+      EXPECT_EQ(ReferenceCount(running->dispatch()), acadReferences);
+    }
     EXPECT_EQ(watcher.TakeBoxes(), boxes);
   }
 
@@ -311,7 +313,9 @@ TEST_F(GridmereTest, WithoutADrawingHostTheExportAndTheLoadReport) {
   EXPECT_TRUE(target->visible());
 
   library->SetMenu();
-  ExpectAfterCall({PlainBox(automation::com::HResultText(MK_E_UNAVAILABLE))});
+  ExpectAfterCall(
+      {PlainBox("Operation unavailable: no running application is registered as "
+                "\"AutoCAD.Application\". Start it and try again.")});
 }
 
 TEST_F(GridmereTest, AppnameSetsTheCaptionOrReturnsQuietly) {

@@ -16,9 +16,17 @@
 namespace tabulo::automation {
 namespace {
 
+// The two failures a user meets are told in the portable table's words: Wine,
+// for one, has no system text for them.
+[[noreturn]] void ThrowNotInstalled(std::string_view progId) {
+  throw Error(NotInstalledText(progId));
+}
+
 CLSID ClassOf(std::string_view progId) {
   CLSID clsid{};
-  com::ThrowIfFailed(CLSIDFromProgID(com::Widen(progId).c_str(), &clsid));
+  const HRESULT hr = CLSIDFromProgID(com::Widen(progId).c_str(), &clsid);
+  if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) ThrowNotInstalled(progId);
+  com::ThrowIfFailed(hr);
   return clsid;
 }
 
@@ -34,15 +42,19 @@ ObjectPtr AsObject(com::ComPtr<IUnknown> unknown) {
 ObjectPtr GetActiveObject(std::string_view progId) {
   const CLSID clsid = ClassOf(progId);
   com::ComPtr<IUnknown> unknown;
-  com::ThrowIfFailed(::GetActiveObject(clsid, nullptr, unknown.put()));
+  const HRESULT hr = ::GetActiveObject(clsid, nullptr, unknown.put());
+  if (hr == MK_E_UNAVAILABLE) throw Error(NotRunningText(progId));
+  com::ThrowIfFailed(hr);
   return AsObject(std::move(unknown));
 }
 
 ObjectPtr CreateObject(std::string_view progId) {
   const CLSID clsid = ClassOf(progId);
   com::ComPtr<IUnknown> unknown;
-  com::ThrowIfFailed(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                      IID_IUnknown, reinterpret_cast<void**>(unknown.put())));
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                      IID_IUnknown, reinterpret_cast<void**>(unknown.put()));
+  if (hr == REGDB_E_CLASSNOTREG) ThrowNotInstalled(progId);
+  com::ThrowIfFailed(hr);
   return AsObject(std::move(unknown));
 }
 
