@@ -1,0 +1,48 @@
+#include "base/text.h"
+
+namespace tabulo::base {
+namespace {
+
+char AsciiLower(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+}  // namespace
+
+std::string_view TrimLeft(std::string_view text, std::string_view chars) {
+  return TrimLeftIf(text, [chars](char ch) { return chars.find(ch) != std::string_view::npos; });
+}
+
+std::string_view TrimRight(std::string_view text, std::string_view chars) {
+  return TrimRightIf(text, [chars](char ch) { return chars.find(ch) != std::string_view::npos; });
+}
+
+std::string_view Trim(std::string_view text, std::string_view chars) {
+  return TrimRight(TrimLeft(text, chars), chars);
+}
+
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = AsciiLower(ch);
+  return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace tabulo::base
