@@ -1,3 +1,43 @@
+# The engine's layers, lowest first; the libraries of one layer are peers. A
+# library may link only libraries of the layers below its own (checked when the
+# build is configured), so that, for example, the load cannot come to depend on
+# the export, nor the registry on the automation objects' layer above it.
+set(TABULO_LAYERS
+    "base"
+    "automation"
+    "contract color platform"
+    "spreadsheet drawing host"
+    "spreadsheet_files export load")
+
+# The index of the layer holding library `name` in `out`; -1 for any other name
+# (system and third-party libraries).
+function(tabulo_layer_of name out)
+  set(index 0)
+  foreach(layer IN LISTS TABULO_LAYERS)
+    string(REPLACE " " ";" members "${layer}")
+    if(name IN_LIST members)
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+function(tabulo_check_layers name)
+  tabulo_layer_of(${name} own)
+  if(own LESS 0)
+    message(FATAL_ERROR "Library ${name} is in none of the TABULO_LAYERS (cmake/TabuloTargets.cmake).")
+  endif()
+  foreach(dep IN LISTS ARGN)
+    tabulo_layer_of(${dep} layer)
+    if(layer GREATER_EQUAL own)
+      message(FATAL_ERROR "Library ${name} may not link ${dep}: ${dep} is not in a layer below "
+                          "${name}'s (TABULO_LAYERS in cmake/TabuloTargets.cmake).")
+    endif()
+  endforeach()
+endfunction()
+
 # One library per source folder. Sources are globbed so that adding a file to a
 # folder needs no edit here; EXCLUDE names further subfolders that are a library
 # of their own. The Windows subfolders (win32/, com/) are built only for Windows,
@@ -5,6 +45,7 @@
 # subfolders do with the system) are left out.
 function(tabulo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;WIN32_DEPS;PORTABLE_ONLY" ${ARGN})
+  tabulo_check_layers(${name} ${ARG_DEPS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(WIN32)
