@@ -1,4 +1,5 @@
 #include "automation/invariant_number.h"
+#include "base/text.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,8 +7,7 @@
 namespace tabulo::automation {
 
 std::optional<double> ParseInvariantDouble(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
-    text.remove_prefix(1);
+  text = base::TrimLeft(text, " \t\n\v\f\r");  // white space, as strtod skips it
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

@@ -8,6 +8,7 @@
 
 #include "automation/error.h"
 #include "automation/variant.h"
+#include "base/text.h"
 
 namespace tabulo::automation {
 
@@ -25,10 +26,9 @@ class Object {
   virtual Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) = 0;
 };
 
-// ASCII lower case, for member-name keys.
-std::string LowerCase(std::string_view text);
-// ASCII case-insensitive equality, as names compare in both applications.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Member names compare ASCII case-insensitively (the helpers live in base).
+using base::EqualsIgnoreCase;
+using base::LowerCase;
 
 // Argument helpers for member handlers: throw Error with a clear text when a call
 // has the wrong number of arguments or a put has no value.

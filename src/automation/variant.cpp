@@ -7,6 +7,7 @@
 #include "automation/error.h"
 #include "automation/invariant_number.h"
 #include "automation/object.h"
+#include "base/text.h"
 
 namespace tabulo::automation {
 namespace {
@@ -21,11 +22,9 @@ namespace {
 }
 
 bool ParseInvariantNumber(const std::string& text, double& out) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return false;
-  std::size_t last = text.find_last_not_of(" \t");
-  const std::optional<double> value =
-      ParseInvariantDouble(std::string_view(text).substr(first, last - first + 1));
+  const std::string_view trimmed = base::Trim(text);  // spaces and tabs
+  if (trimmed.empty()) return false;
+  const std::optional<double> value = ParseInvariantDouble(trimmed);
   if (!value) return false;
   out = *value;
   return true;

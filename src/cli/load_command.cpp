@@ -6,6 +6,7 @@
 
 #include "automation/activation.h"
 #include "automation/object.h"
+#include "base/text.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/locked_file.h"
@@ -50,7 +51,7 @@ std::uint32_t ChooseTable(const Arguments& a, const std::vector<TableReference>&
   if (auto block = a.value("--block")) {
     std::vector<TableReference> matches;
     for (const TableReference& t : tables)
-      if (automation::LowerCase(t.block) == automation::LowerCase(*block)) matches.push_back(t);
+      if (base::LowerCase(t.block) == base::LowerCase(*block)) matches.push_back(t);
     if (matches.empty())
       throw CommandError("'" + drawingName + "' has no table reference of block \"" + *block +
                          "\"" + (tables.empty() ? "" : "; its tables:" + Listing(tables)));
@@ -79,7 +80,7 @@ int RunLoad(const std::vector<std::string>& args) {
   const fs::path outPath = FileOperand(*out, "workbook");
   // The workbook is written as .xlsx whatever it is called; another extension would
   // give a file its name misdescribes.
-  if (automation::LowerCase(outPath.extension().string()) != ".xlsx")
+  if (base::LowerCase(outPath.extension().string()) != ".xlsx")
     throw UsageError("load writes .xlsx workbooks only; name the output WORKBOOK.xlsx, not '" +
                      outPath.string() + "'");
   const platform::LockPolicy locks = WaitPolicy(a, "load");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "automation/object.h"
+#include "base/text.h"
 #include "cli/command_line.h"
 #include "spreadsheet/model/merged_areas.h"
 
@@ -31,9 +32,9 @@ Map Shifted(const Map& map, std::int32_t first, std::int32_t last) {
 }  // namespace
 
 std::size_t ChooseSheet(const spreadsheet::Workbook& workbook, const std::string& choice) {
-  const std::string wanted = automation::LowerCase(choice);
+  const std::string wanted = base::LowerCase(choice);
   for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
-    if (automation::LowerCase(workbook.sheets[i].name) == wanted) return i;
+    if (base::LowerCase(workbook.sheets[i].name) == wanted) return i;
   if (!choice.empty() && choice.size() < 6 &&
       std::all_of(choice.begin(), choice.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     const std::size_t position = std::stoul(choice);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text.h"
 #include "drawing/dxf_error.h"
 #include "drawing/text_codec.h"
 
@@ -57,12 +58,6 @@ std::string Shown(std::string_view text) {
   return "'" + shown + (text.size() > 40 ? "...'" : "'");
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 class Loader {
  public:
   Loader(std::string_view bytes, const std::filesystem::path& name) : bytes_(bytes), name_(name) {}
@@ -112,7 +107,7 @@ class Loader {
     std::size_t lineNumber = 1;
     while (pos < bytes_.size()) {
       std::string_view codeLine = nextLine();
-      std::string_view codeText = TrimBlanks(codeLine);
+      std::string_view codeText = base::Trim(codeLine);
       // A file that does not even begin with a group code is some other kind of
       // file (a workbook, a picture, text): its bytes say nothing to the user.
       if (lineNumber == 1 && !ParseInteger(codeText))
@@ -165,11 +160,11 @@ class Loader {
   void ChooseCodec() {
     std::string version, codePage;
     for (std::size_t i = 0; i + 1 < tags_.size(); ++i) {
-      if (tags_[i].code == 0 && TrimBlanks(ValueOf(tags_[i])) == "ENDSEC") break;
+      if (tags_[i].code == 0 && base::Trim(ValueOf(tags_[i])) == "ENDSEC") break;
       if (tags_[i].code != 9) continue;
-      std::string_view name = TrimBlanks(ValueOf(tags_[i]));
-      if (name == "$ACADVER") version = std::string(TrimBlanks(ValueOf(tags_[i + 1])));
-      if (name == "$DWGCODEPAGE") codePage = std::string(TrimBlanks(ValueOf(tags_[i + 1])));
+      std::string_view name = base::Trim(ValueOf(tags_[i]));
+      if (name == "$ACADVER") version = std::string(base::Trim(ValueOf(tags_[i + 1])));
+      if (name == "$DWGCODEPAGE") codePage = std::string(base::Trim(ValueOf(tags_[i + 1])));
     }
     if (version.empty())
       Fail(0,
@@ -210,7 +205,7 @@ class Loader {
   }
 
   bool IsZero(std::size_t i, std::string_view type) const {
-    return tags_[i].code == 0 && TrimBlanks(ValueOf(tags_[i])) == type;
+    return tags_[i].code == 0 && base::Trim(ValueOf(tags_[i])) == type;
   }
 
   void ReadSections() {
@@ -231,7 +226,7 @@ class Loader {
       std::size_t sectionLine = tags_[i].line;
       if (i + 1 >= tags_.size() || tags_[i + 1].code != 2)
         Fail(sectionLine, "SECTION without its name");
-      std::string name(TrimBlanks(ValueOf(tags_[i + 1])));
+      std::string name(base::Trim(ValueOf(tags_[i + 1])));
       std::size_t end = i + 2;
       while (end < tags_.size() && !IsZero(end, "ENDSEC")) {
         if (IsZero(end, "SECTION") || IsZero(end, "EOF")) break;
@@ -258,7 +253,7 @@ class Loader {
       while (recordEnd < end && tags_[recordEnd].code != 0) ++recordEnd;
       record->tags.reserve(recordEnd - i);
       Tag head = Decode(tags_[i++]);
-      head.value = std::string(TrimBlanks(head.value));
+      head.value = std::string(base::Trim(head.value));
       record->tags.push_back(std::move(head));
       while (i < end && tags_[i].code != 0) record->tags.push_back(Decode(tags_[i++]));
       records.push_back(std::move(record));

@@ -6,11 +6,10 @@
 namespace tabulo::drawing {
 namespace {
 
+// Blanks before a value; blanks and a carriage return left by a CR LF line end
+// after it.
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
+  return base::TrimRight(base::TrimLeft(text, base::kBlanks), " \t\r");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "automation/object.h"
+#include "base/text.h"
 #include "drawing/tag_text.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ std::string FormatHandle(std::uint64_t handle);
 std::optional<std::uint64_t> ParseHandle(std::string_view text);
 
 // Symbol names compare as the host compares them: ASCII case-insensitively.
-using automation::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 
 // First tag with `code` in tags[begin, end); npos when there is none.
 inline constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -1,25 +1,16 @@
 #include "drawing/menu_file.h"
 
-#include <cctype>
 #include <fstream>
 
 #include "automation/error.h"
+#include "base/text.h"
 
 namespace tabulo::drawing {
 namespace {
 
-std::string Trimmed(const std::string& line) {
-  std::size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  std::size_t last = line.find_last_not_of(" \t\r");
-  return line.substr(first, last - first + 1);
-}
-
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
+// A menu line without blanks and the carriage return of a CR LF line end.
+std::string Trimmed(std::string_view line) {
+  return std::string(base::Trim(line, " \t\r"));
 }
 
 }  // namespace
@@ -34,13 +25,13 @@ PartialMenu ReadPartialMenu(const std::filesystem::path& file) {
   std::string line;
   while (std::getline(in, line)) {
     std::string text = Trimmed(line);
-    if (StartsWithNoCase(text, "***MENUGROUP=")) {
+    if (base::StartsWithIgnoreCase(text, "***MENUGROUP=")) {
       menu.group = Trimmed(text.substr(13));
       inPopup = false;
-    } else if (StartsWithNoCase(text, "***POP")) {
+    } else if (base::StartsWithIgnoreCase(text, "***POP")) {
       inPopup = true;
       popupNamed = false;
-    } else if (StartsWithNoCase(text, "***")) {
+    } else if (base::StartsWithIgnoreCase(text, "***")) {
       inPopup = false;
     } else if (inPopup && !popupNamed) {
       std::size_t open = text.find('[');

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "drawing/code_pages.h"
 
 namespace tabulo::drawing {
@@ -10,12 +11,7 @@ namespace {
 
 constexpr char32_t kRawByteBase = 0xF780;  // U+F780..U+F7FF carry undefined bytes
 
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
+using base::HexDigit;
 
 // The UTF-16 unit of a \U+XXXX escape at text[pos], or -1 when there is none.
 int EscapeAt(std::string_view text, std::size_t pos) {

@@ -4,51 +4,19 @@
 #include <limits>
 
 #include "automation/error.h"
+#include "base/uint128.h"
 
 namespace tabulo::exporting {
 namespace {
 
+using base::AnyBitBelow;
+using base::Bit;
+using base::Multiply;
+using base::ShiftRight;
+using base::UInt128;
+
 [[noreturn]] void Overflow() {
   throw automation::Error("Overflow: the value does not fit in Currency.");
-}
-
-// An unsigned 128-bit integer, enough for a 53-bit mantissa times a 64-bit factor.
-// Written out by hand because 32-bit targets have no native 128-bit type.
-struct U128 {
-  std::uint64_t hi = 0;
-  std::uint64_t lo = 0;
-  bool isZero() const { return hi == 0 && lo == 0; }
-};
-
-U128 Multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t mask = 0xFFFFFFFFu;
-  std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
-  std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-  U128 r;
-  r.lo = (middle << 32) | (p00 & mask);
-  r.hi = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-  return r;
-}
-
-// Bit n (0..127) of v.
-bool Bit(const U128& v, int n) {
-  return n < 64 ? ((v.lo >> n) & 1u) != 0 : ((v.hi >> (n - 64)) & 1u) != 0;
-}
-
-// Whether any of the bits below n (0..128) of v is set.
-bool AnyBitBelow(const U128& v, int n) {
-  if (n <= 0) return false;
-  if (n >= 128) return !v.isZero();
-  if (n <= 64) return n == 64 ? v.lo != 0 : (v.lo & ((std::uint64_t{1} << n) - 1)) != 0;
-  return v.lo != 0 || (v.hi & ((std::uint64_t{1} << (n - 64)) - 1)) != 0;
-}
-
-// v >> n, for n >= 1; 0 when n >= 128.
-U128 ShiftRight(const U128& v, int n) {
-  if (n >= 128) return {};
-  if (n >= 64) return {0, v.hi >> (n - 64)};
-  return {v.hi >> n, (v.lo >> n) | (v.hi << (64 - n))};
 }
 
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b) {
@@ -76,7 +44,7 @@ std::int64_t RoundScaledSum(double value, std::uint64_t factor, std::int64_t add
   int exponent = binaryExponent - 53;
   bool negative = value < 0;
 
-  U128 product = Multiply(mantissa, factor);
+  UInt128 product = Multiply(mantissa, factor);
   const std::uint64_t maxMagnitude = std::numeric_limits<std::int64_t>::max();
 
   if (exponent >= 0) {
@@ -87,7 +55,7 @@ std::int64_t RoundScaledSum(double value, std::uint64_t factor, std::int64_t add
   }
 
   int shift = -exponent;
-  U128 whole = ShiftRight(product, shift);
+  UInt128 whole = ShiftRight(product, shift);
   if (whole.hi != 0 || whole.lo > maxMagnitude) Overflow();
   auto integer = static_cast<std::int64_t>(whole.lo);
   // How the dropped fraction compares with one half.

@@ -1,5 +1,6 @@
 #include "host/options_form.h"
 
+#include "base/text.h"
 #include "host/float_text.h"
 #include "host/install_folder.h"
 #include "host/settings_store.h"
@@ -228,10 +229,8 @@ void TfrmOptions::ShowHelp() {
 }
 
 std::string_view TrimText(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
+  // Every control character and the space, as the form's Trim takes off.
+  return base::TrimIf(text, [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 }  // namespace tabulo::host

@@ -5,58 +5,16 @@
 #include <string>
 
 #include "automation/error.h"
+#include "base/uint128.h"
 
 namespace tabulo::load {
 namespace {
 
-// An unsigned 128-bit integer, enough for a 64-bit mantissa shifted by a few bits.
-// Written out because 32-bit targets have no __int128.
-struct U128 {
-  std::uint64_t hi = 0;
-  std::uint64_t lo = 0;
-};
-
-int BitLength(std::uint64_t v) {
-  int n = 0;
-  while (v) {
-    ++n;
-    v >>= 1;
-  }
-  return n;
-}
-
-int BitLength(const U128& v) {
-  return v.hi ? 64 + BitLength(v.hi) : BitLength(v.lo);
-}
-
-// v × small, for small < 2^32 and a product below 2^128.
-U128 Multiply(std::uint64_t v, std::uint32_t small) {
-  std::uint64_t lowPart = (v & 0xFFFFFFFFu) * small;  // < 2^64
-  std::uint64_t highPart = (v >> 32) * small;         // < 2^64
-  U128 r;
-  r.lo = lowPart + (highPart << 32);
-  r.hi = (highPart >> 32) + (r.lo < lowPart ? 1 : 0);
-  return r;
-}
-
-U128 ShiftLeft(const U128& v, int bits) {  // 0 < bits < 64
-  return U128{(v.hi << bits) | (v.lo >> (64 - bits)), v.lo << bits};
-}
-
-// floor(v / divisor) and the remainder, for a divisor below 2^32: long division on
-// 32-bit limbs, each step's dividend staying below 2^64.
-U128 Divide(const U128& v, std::uint32_t divisor, std::uint64_t& remainder) {
-  const std::uint64_t limbs[4] = {v.hi >> 32, v.hi & 0xFFFFFFFFu, v.lo >> 32, v.lo & 0xFFFFFFFFu};
-  std::uint64_t q[4];
-  std::uint64_t r = 0;
-  for (int i = 0; i < 4; ++i) {
-    std::uint64_t current = (r << 32) | limbs[i];
-    q[i] = current / divisor;
-    r = current % divisor;
-  }
-  remainder = r;
-  return U128{(q[0] << 32) | q[1], (q[2] << 32) | q[3]};
-}
+using base::BitLength;
+using base::Divide;
+using base::Multiply;
+using base::ShiftLeft;
+using base::UInt128;
 
 // A positive value mantissa × 2^exponent whose mantissa has exactly 64 bits (the
 // top bit set), as an x87 extended register holds it.
@@ -66,7 +24,7 @@ struct Extended {
 };
 
 // Rounds v, of 65 to 127 bits, to 64 significant bits: to nearest, ties to even.
-Extended RoundToExtended(const U128& v, int exponent) {
+Extended RoundToExtended(const UInt128& v, int exponent) {
   int shift = BitLength(v) - 64;  // 1..63
   std::uint64_t kept = (v.lo >> shift) | (v.hi << (64 - shift));
   std::uint64_t dropped = v.lo & ((std::uint64_t{1} << shift) - 1);
@@ -92,7 +50,7 @@ Extended DividedBySixThousandFiveHundred(const Extended& x) {
   constexpr std::uint32_t kDivisor = 6500;
   for (int shift : {13, 12}) {  // x ≥ 2^63, so one of these gives a 64-bit quotient
     std::uint64_t remainder = 0;
-    U128 q = Divide(ShiftLeft(U128{0, x.mantissa}, shift), kDivisor, remainder);
+    UInt128 q = Divide(ShiftLeft(UInt128{0, x.mantissa}, shift), kDivisor, remainder);
     if (q.hi != 0) continue;
     Extended e{q.lo, x.exponent - shift};
     bool up = 2 * remainder > kDivisor || (2 * remainder == kDivisor && (q.lo & 1));

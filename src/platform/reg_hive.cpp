@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "automation/object.h"
+#include "base/text.h"
 
 namespace tabulo::platform {
 namespace {
@@ -12,30 +12,14 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view Trim(std::string_view s) {
-  return TrimRight(TrimLeft(s));
-}
+using base::HexDigit;
+using base::Trim;  // spaces and tabs, as the file format has them
+using base::TrimLeft;
+using base::TrimRight;
 
 std::string KeyId(std::string_view key) {
-  while (key.ends_with('\\')) key.remove_suffix(1);
-  return automation::LowerCase(key);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  key = TrimRight(key, "\\");
+  return base::LowerCase(key);
 }
 
 // 1..8 hex digits as a number, or nothing.
@@ -215,7 +199,7 @@ void RegHive::Reparse() {
       rest.remove_prefix(1);
     } else {
       entry.spelling = ParseQuoted(rest, lineNo);
-      entry.name = automation::LowerCase(entry.spelling);
+      entry.name = base::LowerCase(entry.spelling);
     }
     rest = TrimLeft(rest);
     if (!rest.starts_with('=')) throw RegHiveError(lineNo, "a value name must be followed by =");
@@ -283,7 +267,7 @@ bool RegHive::HasKey(std::string_view key) const {
 }
 
 std::optional<RegistryValue> RegHive::Read(std::string_view key, std::string_view name) const {
-  const std::string id = automation::LowerCase(name);
+  const std::string id = base::LowerCase(name);
   std::optional<RegistryValue> found;
   for (const Section* section : Live(key))
     for (const ValueEntry& entry : section->values)
@@ -293,7 +277,7 @@ std::optional<RegistryValue> RegHive::Read(std::string_view key, std::string_vie
 
 void RegHive::CreateKey(std::string_view key) {
   if (HasKey(key)) return;
-  while (key.ends_with('\\')) key.remove_suffix(1);
+  key = TrimRight(key, "\\");
   if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
   lines_.push_back("[" + std::string(key) + "]");
   lines_.emplace_back();
@@ -302,7 +286,7 @@ void RegHive::CreateKey(std::string_view key) {
 
 void RegHive::Write(std::string_view key, std::string_view name, const RegistryValue& value) {
   CreateKey(key);
-  const std::string id = automation::LowerCase(name);
+  const std::string id = base::LowerCase(name);
   const ValueEntry* last = nullptr;
   const auto live = Live(key);
   for (const Section* section : live)

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/text.h"
 #include "platform/environment.h"
 #include "platform/native_file.h"
 #include "platform/reg_hive.h"
@@ -145,8 +146,7 @@ FileRegistry::FileRegistry(fs::path file, std::string root, Creation creation, L
       policy_(std::move(policy)) {}
 
 std::unique_ptr<RegistryKey> FileRegistry::OpenOrCreate(std::string_view path) {
-  while (path.starts_with('\\')) path.remove_prefix(1);
-  while (path.ends_with('\\')) path.remove_suffix(1);
+  path = base::Trim(path, "\\");
   std::string key = root_ + "\\" + std::string(path);
   if (file_.empty())
     return std::make_unique<FailedKey>(

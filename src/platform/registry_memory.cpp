@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "automation/object.h"
+#include "base/text.h"
 
 namespace tabulo::platform {
 
@@ -14,9 +14,8 @@ struct StoredValue {
 };
 
 std::string KeyOf(std::string_view path) {
-  while (path.starts_with('\\')) path.remove_prefix(1);
-  while (path.ends_with('\\')) path.remove_suffix(1);
-  return automation::LowerCase(path);
+  path = base::Trim(path, "\\");
+  return base::LowerCase(path);
 }
 
 }  // namespace
@@ -43,13 +42,13 @@ class MemoryKey : public RegistryKey {
 
   std::optional<RegistryValue> Read(std::string_view name) override {
     auto& values = state_->keys[key_];
-    auto it = values.find(automation::LowerCase(name));
+    auto it = values.find(base::LowerCase(name));
     if (it == values.end()) return std::nullopt;
     return it->second.value;
   }
 
   void Write(std::string_view name, const RegistryValue& value) override {
-    std::string lower = automation::LowerCase(name);
+    std::string lower = base::LowerCase(name);
     if (!state_->failingName.empty() && lower == state_->failingName)
       throw std::runtime_error(state_->failText);
     auto& values = state_->keys[key_];
@@ -77,7 +76,7 @@ std::optional<RegistryValue> MemoryRegistry::Get(std::string_view path,
                                                  std::string_view name) const {
   auto key = state_->keys.find(KeyOf(path));
   if (key == state_->keys.end()) return std::nullopt;
-  auto it = key->second.find(automation::LowerCase(name));
+  auto it = key->second.find(base::LowerCase(name));
   if (it == key->second.end()) return std::nullopt;
   return it->second.value;
 }
@@ -85,7 +84,7 @@ std::optional<RegistryValue> MemoryRegistry::Get(std::string_view path,
 void MemoryRegistry::Set(std::string_view path, std::string_view name, const RegistryValue& value) {
   auto& values = state_->keys[KeyOf(path)];
   auto [it, inserted] =
-      values.try_emplace(automation::LowerCase(name), StoredValue{std::string(name), value});
+      values.try_emplace(base::LowerCase(name), StoredValue{std::string(name), value});
   if (!inserted) it->second.value = value;
 }
 
@@ -103,7 +102,7 @@ void MemoryRegistry::SetOpenFails(bool fails) {
 }
 
 void MemoryRegistry::FailWritesOf(std::string_view name, std::string text) {
-  state_->failingName = automation::LowerCase(name);
+  state_->failingName = base::LowerCase(name);
   state_->failText = std::move(text);
 }
 

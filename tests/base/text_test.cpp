@@ -26,11 +26,11 @@ TEST(TrimTest, TakesOffTheListedCharactersAtEachEnd) {
 }
 
 TEST(TrimTest, APredicateChoosesWhatGoes) {
-  const std::string_view text("\x01 \0word\x1f", 9);
+  const std::string_view text("\x01 \0word\x1f", 8);
   auto control = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   EXPECT_EQ(TrimIf(text, control), "word");
   EXPECT_EQ(TrimLeftIf(text, control), "word\x1f");
-  EXPECT_EQ(TrimRightIf(text, control), std::string_view("\x01 \0word", 8));
+  EXPECT_EQ(TrimRightIf(text, control), std::string_view("\x01 \0word", 7));
   // Bytes of UTF-8 sequences are above 127 and never control characters.
   EXPECT_EQ(TrimIf(" \xc3\xa9 ", control), "\xc3\xa9");
 }
@@ -51,15 +51,19 @@ TEST(HexDigitTest, EveryByte) {
 TEST(CaseTest, OnlyAsciiLettersFold) {
   EXPECT_EQ(LowerCase("AutoCAD.Application"), "autocad.application");
   EXPECT_EQ(LowerCase("\xc3\x89T\xc3\xa9"), "\xc3\x89t\xc3\xa9");  // É stays as it is
-  EXPECT_EQ(LowerCase("[@Z`{"), "[@z`{");                         // neighbours of A-Z, a-z
+  EXPECT_EQ(LowerCase("[@Z`{"), "[@z`{");                          // neighbours of A-Z, a-z
 
   const struct {
     std::string_view a, b;
     bool equal;
   } cases[] = {
-      {"Tabulo", "tABULO", true},   {"", "", true},         {"Tabulo", "Tabul", false},
+      {"Tabulo", "tABULO", true},
+      {"", "", true},
+      {"Tabulo", "Tabul", false},
       {"\xc3\x89", "\xc3\xa9", false},  // no folding beyond ASCII
-      {"@", "`", false},            {"[", "{", false},      {"*Model_Space", "*MODEL_SPACE", true},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"*Model_Space", "*MODEL_SPACE", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -24,9 +24,16 @@ UInt128 FromNative(Native v) {
 
 // Edge values and a fixed random sample.
 std::vector<std::uint64_t> Samples() {
-  std::vector<std::uint64_t> values = {0,          1,           2,          0xFFFFFFFFu,
-                                       0x100000000u, 6500,      10000,      UINT64_MAX,
-                                       UINT64_MAX - 1, std::uint64_t{1} << 63,
+  std::vector<std::uint64_t> values = {0,
+                                       1,
+                                       2,
+                                       0xFFFFFFFFu,
+                                       0x100000000u,
+                                       6500,
+                                       10000,
+                                       UINT64_MAX,
+                                       UINT64_MAX - 1,
+                                       std::uint64_t{1} << 63,
                                        (std::uint64_t{1} << 53) - 1};
   std::mt19937_64 random(12);
   for (int i = 0; i < 40; ++i) values.push_back(random() >> (i % 64));
@@ -58,7 +65,9 @@ TEST(UInt128Test, ShiftsAndBits) {
       const Native left = n >= 128 ? 0 : v << n, right = n >= 128 ? 0 : v >> n;
       ASSERT_EQ(ToNative(ShiftLeft(w, n)), left) << n;
       ASSERT_EQ(ToNative(ShiftRight(w, n)), right) << n;
-      if (n < 128) ASSERT_EQ(Bit(w, n), ((v >> n) & 1) != 0) << n;
+      if (n < 128) {
+        ASSERT_EQ(Bit(w, n), ((v >> n) & 1) != 0) << n;
+      }
       const Native below = n >= 128 ? v : v & ((static_cast<Native>(1) << n) - 1);
       ASSERT_EQ(AnyBitBelow(w, n), below != 0) << n;
     }

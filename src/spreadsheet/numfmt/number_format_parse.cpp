@@ -1,6 +1,7 @@
 #include "spreadsheet/numfmt/number_format_parse.h"
 
 #include "automation/object.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,15 +11,14 @@ namespace tabulo::spreadsheet::numfmt {
 
 namespace {
 
-using automation::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 
 // Tokens that exist only while a section is being read: commas become grouping,
 // scaling or literal text once the whole section is known.
 constexpr auto kComma = static_cast<TokenKind>(1000);
 
 bool StartsWithIgnoreCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  return text.size() - at >= prefix.size() &&
-         EqualsIgnoreCase(text.substr(at, prefix.size()), prefix);
+  return base::StartsWithIgnoreCase(text.substr(at), prefix);
 }
 
 // Length of the UTF-8 sequence starting at `at` (1 for a stray byte).

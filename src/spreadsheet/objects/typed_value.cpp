@@ -1,6 +1,7 @@
 #include "spreadsheet/objects/typed_value.h"
 
 #include "automation/object.h"
+#include "base/text.h"
 
 #include <cctype>
 #include <charconv>
@@ -9,12 +10,11 @@
 namespace tabulo::spreadsheet {
 namespace {
 
-using automation::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 
+// Spaces only: a tab around a typed value is not trimmed.
 std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  return base::Trim(s, " ");
 }
 
 struct NumberShape {

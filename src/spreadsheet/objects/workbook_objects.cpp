@@ -1,6 +1,7 @@
 #include "spreadsheet/objects/workbook_objects.h"
 
 #include "automation/error.h"
+#include "base/text.h"
 #include "spreadsheet/objects/member_args.h"
 #include "spreadsheet/objects/worksheet_object.h"
 
@@ -8,10 +9,10 @@ namespace tabulo::spreadsheet {
 
 using automation::CallKind;
 using automation::Error;
-using automation::LowerCase;
 using automation::MemberTable;
 using automation::ObjectPtr;
 using automation::Variant;
+using base::LowerCase;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "spreadsheet/files/ods/lengths.h"
+#include "base/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +8,7 @@
 namespace tabulo::spreadsheet::ods {
 
 std::optional<double> LengthInPoints(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  text = base::TrimLeft(text, " ");
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;

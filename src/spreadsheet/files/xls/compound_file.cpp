@@ -3,9 +3,9 @@
 #include <gsf/gsf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
+#include "base/text.h"
 #include "platform/native_file.h"
 #include "spreadsheet/files/xls/biff_error.h"
 
@@ -41,13 +41,6 @@ void InitGsf() {
     // Some of its warnings carry no domain; nothing else in the process logs through GLib.
     for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole"})
       g_log_set_handler(domain, levels, Discard, nullptr);
-  });
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -94,7 +87,7 @@ std::optional<std::vector<std::uint8_t>> CompoundFile::readStream(std::string_vi
   const int count = gsf_infile_num_children(root_.get());
   for (int i = 0; i < count; ++i) {
     const char* childName = gsf_infile_name_by_index(root_.get(), i);
-    if (childName == nullptr || !EqualIgnoringCase(childName, name)) continue;
+    if (childName == nullptr || !base::EqualsIgnoreCase(childName, name)) continue;
     ObjectPtr<GsfInput> child(gsf_infile_child_by_index(root_.get(), i));
     if (!child) continue;
     const gsf_off_t size = gsf_input_size(child.get());

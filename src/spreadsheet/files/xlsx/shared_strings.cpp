@@ -1,5 +1,6 @@
 #include "spreadsheet/files/xlsx/shared_strings.h"
 
+#include "base/text.h"
 #include "spreadsheet/files/xml_part.h"
 
 namespace tabulo::spreadsheet::xlsx {
@@ -19,12 +20,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using base::HexDigit;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/text.h"
 #include "spreadsheet/files/xlsx/shared_strings.h"
 #include "spreadsheet/files/xml_part.h"
 #include "spreadsheet/model/serial_date.h"
@@ -49,8 +50,7 @@ std::optional<RangeRef> ParseRangeRef(std::string_view text) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = base::TrimRight(base::TrimLeft(text, " +"), " ");  // spaces, and a plus sign
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
