@@ -10,6 +10,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 # happen (GCC bug 105329); only the MinGW builds inline deeply enough to hit it.
 add_compile_options(-Wno-restrict)
 
+add_subdirectory(src/base)
 add_subdirectory(src/automation)
 add_subdirectory(src/contract)
 add_subdirectory(src/color)
