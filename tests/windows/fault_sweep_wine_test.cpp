@@ -40,15 +40,13 @@ constexpr CLSID kSpreadsheetClass = {
 constexpr char kExportError[] = "Error occured when exporting to AutoCAD.";
 constexpr char kAttachError[] = "Error occured when attaching data.";
 
-// A 2x2 sheet: few calls per export, so that the sweep stays short under Wine.
+// A 1x2 sheet: few calls per export, so that the sweep stays short under Wine.
 std::shared_ptr<spreadsheet::Application> TinySpreadsheet() {
   auto reader = [](const std::string&) {
     auto maker = FreshSpreadsheet();
     Dispatch cells = Dispatch(ObjectPtr(maker)).get("activesheet").get("cells");
-    cells.put("item", 1, 1, "Item");
-    cells.put("item", 1, 2, "Qty");
-    cells.put("item", 2, 1, "Bolts");
-    cells.put("item", 2, 2, "12");
+    cells.put("item", 1, 1, "Bolts");
+    cells.put("item", 1, 2, "12");
     return maker->activeWorkbook();
   };
   return std::make_shared<spreadsheet::Application>(reader);
