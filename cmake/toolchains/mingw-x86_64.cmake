@@ -1,16 +1,4 @@
-# Cross-compiling Gridmere.dll with Debian's MinGW-w64 x86_64 compilers (the -posix
-# variants: their C++ runtime has std::mutex and std::thread).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling Gridmere.dll with Debian's MinGW-w64 x86_64 compilers.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(TABULO_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${TABULO_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TABULO_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${TABULO_MINGW_PREFIX}-windres)
-set(CMAKE_OBJDUMP ${TABULO_MINGW_PREFIX}-objdump)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TABULO_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

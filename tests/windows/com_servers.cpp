@@ -66,6 +66,16 @@ ULONG ReferenceCount(IUnknown* object) {
   return object->Release();
 }
 
+HWND CreateHostWindow(const wchar_t* className, WNDPROC procedure) {
+  WNDCLASSW hostClass{};
+  hostClass.lpfnWndProc = procedure;
+  hostClass.hInstance = GetModuleHandleW(nullptr);
+  hostClass.lpszClassName = className;
+  RegisterClassW(&hostClass);
+  return CreateWindowExW(0, className, L"Drawing host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                         640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
 void RegisterProgId(const wchar_t* progId, const CLSID& clsid) {
   wchar_t text[64] = {};
   StringFromGUID2(clsid, text, 64);

@@ -20,6 +20,10 @@ ULONG ReferenceCount(IUnknown* object);
 // Registers progId -> clsid under HKEY_CLASSES_ROOT.
 void RegisterProgId(const wchar_t* progId, const CLSID& clsid);
 
+// A visible top-level window standing for the drawing host's main window, of a
+// class `className` registered here with `procedure`.
+HWND CreateHostWindow(const wchar_t* className, WNDPROC procedure = DefWindowProcW);
+
 // An object served in the running object table under its class, as a running
 // application registers itself.
 class RunningObject {

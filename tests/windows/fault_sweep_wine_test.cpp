@@ -76,13 +76,7 @@ class FaultSweepWine : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterProgId(L"AutoCAD.Application", kDrawingClass);
     RegisterProgId(L"Excel.Application", kSpreadsheetClass);
-    WNDCLASSW hostClass{};
-    hostClass.lpfnWndProc = DefWindowProcW;
-    hostClass.hInstance = GetModuleHandleW(nullptr);
-    hostClass.lpszClassName = L"TabuloSweepHost";
-    RegisterClassW(&hostClass);
-    host = CreateWindowExW(0, L"TabuloSweepHost", L"Drawing host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           40, 40, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    host = CreateHostWindow(L"TabuloSweepHost");
     library = std::make_unique<GridmereLibrary>();
   }
   static void TearDownTestSuite() {

@@ -122,13 +122,7 @@ class GridmereTest : public ::testing::Test {
     RegisterProgId(L"AutoCAD.Application", kDrawingClass);
     RegisterProgId(L"Excel.Application", kSpreadsheetClass);
     WriteSettings();
-    WNDCLASSW hostClass{};
-    hostClass.lpfnWndProc = HostProc;
-    hostClass.hInstance = GetModuleHandleW(nullptr);
-    hostClass.lpszClassName = L"TabuloTestHost";
-    RegisterClassW(&hostClass);
-    host = CreateWindowExW(0, L"TabuloTestHost", L"Drawing host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           40, 40, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    host = CreateHostWindow(L"TabuloTestHost", HostProc);
     library = std::make_unique<GridmereLibrary>();
   }
   static void TearDownTestSuite() {
