@@ -1,7 +1,7 @@
 #pragma once
 // Heap use of the benchmarked code, counted by the program's own operator new and
 // delete (heap_counter.cpp replaces them). C libraries that call malloc directly
-// (libzip, pugixml, libgsf, libxlsxwriter) are not counted; compare_peers.sh
+// (libzip, pugixml, libxlsxwriter) are not counted; compare_peers.sh
 // measures whole-process peak memory for them.
 #include <cstdint>
 

@@ -118,6 +118,7 @@ def main():
     put("xls_records", "plain.biff", workbook_stream(small))
     put("xls_records", "merged_formats.biff", workbook_stream(full))
     put("workbook", "seed.xls", full)
+    put("compound_file", "seed.xls", full)
     put("workbook", "seed.xlsx", xlsx_bytes())
     put("workbook", "seed.ods", ods_bytes())
     put("dxf", "table_r2000.dxf", dxf_text("R2000"))

@@ -1,5 +1,5 @@
 // The .xls record reader on a BIFF8 workbook stream (the compound file around it
-// is libgsf's): every input ends in a workbook or a BiffError.
+// has a target of its own): every input ends in a workbook or a BiffError.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -16,7 +16,7 @@ std::FILE* OpenFile(const std::filesystem::path& file, const char* mode);
 bool FlushToDisk(std::FILE* stream);
 
 // `file` in UTF-8, for C libraries that take UTF-8 file names on every system
-// (libzip, libgsf, libxlsxwriter).
+// (libzip, libxlsxwriter).
 std::string PathUtf8(const std::filesystem::path& file);
 
 }  // namespace tabulo::platform

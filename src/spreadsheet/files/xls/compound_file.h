@@ -1,25 +1,24 @@
 #pragma once
-// An OLE2 compound file (the container of .xls workbooks), read through libgsf.
+// An OLE2 compound file (the container of .xls workbooks): a small file system of
+// sectors chained through an allocation table, with a directory of streams.
+// The whole file is read once; every offset, chain and size taken from it is
+// checked against the file before use, so a damaged file ends in a BiffError.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct _GsfInfile;
-
 namespace tabulo::spreadsheet::xls {
 
 class CompoundFile {
  public:
-  // Opens the container; throws BiffError when the file cannot be read or is not
-  // a compound file.
+  // Reads and checks the container; throws BiffError when the file cannot be
+  // read or is not a compound file.
   explicit CompoundFile(const std::filesystem::path& path);
-  ~CompoundFile();
-  CompoundFile(const CompoundFile&) = delete;
-  CompoundFile& operator=(const CompoundFile&) = delete;
+  // The same from the file's bytes.
+  explicit CompoundFile(std::vector<std::uint8_t> bytes);
 
   // Names of the streams and storages at the top level.
   std::vector<std::string> names() const;
@@ -28,10 +27,27 @@ class CompoundFile {
   std::optional<std::vector<std::uint8_t>> readStream(std::string_view name) const;
 
  private:
-  struct Unref {
-    void operator()(_GsfInfile* object) const;
+  struct Entry {
+    std::string name;  // UTF-8
+    std::uint8_t type = 0;
+    std::uint32_t start = 0;
+    std::uint64_t size = 0;
   };
-  std::unique_ptr<_GsfInfile, Unref> root_;
+
+  void parse();
+  std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t>& table,
+                                   std::size_t limit) const;
+  const std::uint8_t* sector(std::uint32_t index) const;
+  std::vector<std::uint8_t> readChain(std::uint32_t start, std::uint64_t size) const;
+
+  std::vector<std::uint8_t> bytes_;
+  unsigned sectorShift_ = 9;
+  bool version3_ = true;
+  std::uint32_t miniCutoff_ = 4096;
+  std::vector<std::uint32_t> fat_;
+  std::vector<std::uint32_t> miniFat_;
+  std::vector<std::uint8_t> miniStream_;
+  std::vector<Entry> top_;
 };
 
 }  // namespace tabulo::spreadsheet::xls
