@@ -24,7 +24,7 @@ using automation::Variant;
 // A small object with a member table, as the stand-ins declare theirs.
 class Grid : public automation::Object {
  public:
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     return Members().invoke(*this, "Grid", member, kind, args);
   }
 
@@ -32,13 +32,13 @@ class Grid : public automation::Object {
   static const MemberTable<Grid>& Members() {
     static const MemberTable<Grid> table = [] {
       MemberTable<Grid> t;
-      t.add("Item", [](Grid&, CallKind, std::vector<Variant>& args) {
+      t.add("Item", [](Grid&, CallKind, std::span<Variant> args) {
         automation::ExpectArgs("Item", args, 2, 2);
         return Variant(args[0].toInt32() * 1000 + args[1].toInt32());
       });
-      t.add("Count", [](Grid&, CallKind, std::vector<Variant>&) { return Variant(100); });
-      t.add("Rows", [](Grid&, CallKind, std::vector<Variant>&) { return Variant(10); });
-      t.add("Columns", [](Grid&, CallKind, std::vector<Variant>&) { return Variant(10); });
+      t.add("Count", [](Grid&, CallKind, std::span<Variant>) { return Variant(100); });
+      t.add("Rows", [](Grid&, CallKind, std::span<Variant>) { return Variant(10); });
+      t.add("Columns", [](Grid&, CallKind, std::span<Variant>) { return Variant(10); });
       return t;
     }();
     return table;

@@ -2,13 +2,13 @@
 
 namespace tabulo::automation {
 
-void ExpectArgs(std::string_view member, const std::vector<Variant>& args, std::size_t min,
+void ExpectArgs(std::string_view member, std::span<const Variant> args, std::size_t min,
                 std::size_t max) {
   if (args.size() < min || args.size() > max)
     throw Error("Wrong number of arguments or invalid property assignment: " + std::string(member));
 }
 
-const Variant& PutValue(std::string_view member, const std::vector<Variant>& args) {
+const Variant& PutValue(std::string_view member, std::span<const Variant> args) {
   if (args.empty()) throw Error("Invalid property assignment: " + std::string(member));
   return args.back().deref();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,11 +20,12 @@ enum class CallKind { Get, Put };
 // A late-bound automation object, as IDispatch: one entry point, members by name.
 // Member names are compared case-insensitively. A failing call throws Error with
 // the application's own text. Arguments may be by-reference variants, through
-// which the callee writes its outputs.
+// which the callee writes its outputs. The arguments are the caller's own
+// variants (often on its stack), valid for the call only.
 class Object {
  public:
   virtual ~Object() = default;
-  virtual Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) = 0;
+  virtual Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) = 0;
 };
 
 // Member names compare ASCII case-insensitively (the helpers live in base).
@@ -32,10 +34,10 @@ using base::LowerCase;
 
 // Argument helpers for member handlers: throw Error with a clear text when a call
 // has the wrong number of arguments or a put has no value.
-void ExpectArgs(std::string_view member, const std::vector<Variant>& args, std::size_t min,
+void ExpectArgs(std::string_view member, std::span<const Variant> args, std::size_t min,
                 std::size_t max);
 // The value of a Put (its last argument), dereferenced.
-const Variant& PutValue(std::string_view member, const std::vector<Variant>& args);
+const Variant& PutValue(std::string_view member, std::span<const Variant> args);
 [[noreturn]] void ReadOnly(std::string_view member);
 [[noreturn]] void WriteOnly(std::string_view member);
 
@@ -64,7 +66,7 @@ struct NameEqualIgnoreCase {
 template <class T>
 class MemberTable {
  public:
-  using Handler = std::function<Variant(T& self, CallKind kind, std::vector<Variant>& args)>;
+  using Handler = std::function<Variant(T& self, CallKind kind, std::span<Variant> args)>;
 
   MemberTable& add(std::string_view name, Handler handler) {
     handlers_.emplace(std::string(name), std::move(handler));
@@ -73,7 +75,7 @@ class MemberTable {
 
   // Calls the member or throws Error naming the object and the unknown member.
   Variant invoke(T& self, std::string_view typeName, std::string_view member, CallKind kind,
-                 std::vector<Variant>& args) const {
+                 std::span<Variant> args) const {
     auto it = handlers_.find(member);
     if (it == handlers_.end())
       throw Error("Object doesn't support this property or method: " + std::string(typeName) + "." +
@@ -86,7 +88,7 @@ class MemberTable {
   MemberTable& addReadOnly(std::string_view name, std::function<Variant(T& self)> getter) {
     std::string member(name);
     return add(name, [member, getter = std::move(getter)](T& self, CallKind kind,
-                                                          std::vector<Variant>& args) {
+                                                          std::span<Variant> args) {
       if (kind == CallKind::Put) ReadOnly(member);
       ExpectArgs(member, args, 0, 0);
       return getter(self);

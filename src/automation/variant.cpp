@@ -219,6 +219,15 @@ ObjectPtr Variant::toObject() const {
   TypeMismatch(v.kind(), "Object");
 }
 
+Object& Variant::objectRef() const {
+  const Variant& v = deref();
+  if (const auto* o = v.getIf<ObjectPtr>()) {
+    if (*o) return **o;
+    throw Error("Object variable not set.");
+  }
+  TypeMismatch(v.kind(), "Object");
+}
+
 const Array& Variant::toArray() const {
   return *arrayPtr();
 }

@@ -82,6 +82,9 @@ class Variant {
   Currency toCurrency() const;
   std::string toString() const;
   ObjectPtr toObject() const;
+  // The object itself, without taking a reference: valid while this variant
+  // (or whatever it refers to) holds it. Throws as toObject does.
+  Object& objectRef() const;
   const Array& toArray() const;
   std::shared_ptr<const Array> arrayPtr() const;
 

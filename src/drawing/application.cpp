@@ -21,13 +21,13 @@ class MenusObject : public automation::Object {
   MenusObject(std::shared_ptr<Application> app, std::shared_ptr<Application::MenuGroup> group)
       : app_(std::move(app)), group_(std::move(group)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<MenusObject> members = [] {
       MemberTable<MenusObject> t;
       t.addReadOnly("count", [](MenusObject& s) {
         return Variant(static_cast<std::int32_t>(s.group_->menu.menus.size()));
       });
-      t.add("insertmenuinmenubar", [](MenusObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("insertmenuinmenubar", [](MenusObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("insertmenuinmenubar", args, 2, 2);
         s.app_->InsertMenuInMenuBar(*s.group_, args[0].toString(), args[1].toInt32());
         return Variant();
@@ -47,7 +47,7 @@ class MenuGroupObject : public automation::Object {
   MenuGroupObject(std::shared_ptr<Application> app, std::shared_ptr<Application::MenuGroup> group)
       : app_(std::move(app)), group_(std::move(group)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<MenuGroupObject> members = [] {
       MemberTable<MenuGroupObject> t;
       t.addReadOnly("name", [](MenuGroupObject& s) { return Variant(s.group_->menu.group); });
@@ -68,13 +68,13 @@ class MenuGroupsObject : public automation::Object {
  public:
   explicit MenuGroupsObject(std::shared_ptr<Application> app) : app_(std::move(app)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<MenuGroupsObject> members = [] {
       MemberTable<MenuGroupsObject> t;
       t.addReadOnly("count", [](MenuGroupsObject& s) {
         return Variant(static_cast<std::int32_t>(s.app_->menuGroups().size()));
       });
-      t.add("load", [](MenuGroupsObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("load", [](MenuGroupsObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("load", args, 1, 2);
         auto group = s.app_->LoadMenuGroup(args[0].toString());
         return Variant(ObjectPtr(std::make_shared<MenuGroupObject>(s.app_, group)));
@@ -92,7 +92,7 @@ class MenuBarObject : public automation::Object {
  public:
   explicit MenuBarObject(std::shared_ptr<Application> app) : app_(std::move(app)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<MenuBarObject> members = [] {
       MemberTable<MenuBarObject> t;
       t.addReadOnly("count", [](MenuBarObject& s) {
@@ -136,7 +136,7 @@ void Application::InsertMenuInMenuBar(const MenuGroup& group, std::string_view m
   menuBar_.insert(menuBar_.begin() + static_cast<std::ptrdiff_t>(at), *found);
 }
 
-Variant Application::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant Application::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   static const MemberTable<Application> members = [] {
     MemberTable<Application> t;
     t.addReadOnly("activedocument", [](Application& s) { return Variant(ObjectPtr(s.document_)); });
@@ -146,7 +146,7 @@ Variant Application::invoke(std::string_view member, CallKind kind, std::vector<
     t.addReadOnly("menubar", [](Application& s) {
       return Variant(ObjectPtr(std::make_shared<MenuBarObject>(s.shared_from_this())));
     });
-    t.add("caption", [](Application& s, CallKind kind, std::vector<Variant>& args) {
+    t.add("caption", [](Application& s, CallKind kind, std::span<Variant> args) {
       if (kind == CallKind::Put) {
         s.caption_ = PutValue("caption", args).toString();
         return Variant();

@@ -25,7 +25,7 @@ class Application : public automation::Object, public std::enable_shared_from_th
   explicit Application(std::shared_ptr<Drawing> drawing);
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const std::shared_ptr<DocumentObject>& document() const { return document_; }
   const std::string& caption() const { return caption_; }

@@ -36,7 +36,7 @@ std::string TextLayerStyle(const Drawing& drawing, std::string_view variable,
 
 // Entities added the same way to a block definition or to model space.
 ObjectPtr AddLine(const std::shared_ptr<DocumentObject>& document, Block* block,
-                  std::vector<Variant>& args) {
+                  std::span<Variant> args) {
   ExpectArgs("addline", args, 2, 2);
   automation::Point3 start = automation::ToPoint(args[0]);
   automation::Point3 end = automation::ToPoint(args[1]);
@@ -53,7 +53,7 @@ ObjectPtr AddLine(const std::shared_ptr<DocumentObject>& document, Block* block,
 }
 
 ObjectPtr AddMText(const std::shared_ptr<DocumentObject>& document, Block* block,
-                   std::vector<Variant>& args) {
+                   std::span<Variant> args) {
   ExpectArgs("addmtext", args, 3, 3);
   automation::Point3 at = automation::ToPoint(args[0]);
   double width = args[1].toDouble();
@@ -84,13 +84,13 @@ class BlocksObject : public automation::Object {
   explicit BlocksObject(std::shared_ptr<DocumentObject> document)
       : document_(std::move(document)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<BlocksObject> members = [] {
       MemberTable<BlocksObject> t;
       t.addReadOnly("count", [](BlocksObject& s) {
         return Variant(static_cast<std::int32_t>(s.drawing().blocks.size()));
       });
-      t.add("item", [](BlocksObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("item", [](BlocksObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("item", args, 1, 1);
         BlockPtr block;
         if (IsNameArg(args[0])) {
@@ -103,7 +103,7 @@ class BlocksObject : public automation::Object {
         }
         return Variant(MakeBlockObject(s.document_, block));
       });
-      t.add("add", [](BlocksObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("add", [](BlocksObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("add", args, 2, 2);
         automation::Point3 origin = automation::ToPoint(args[0]);
         BlockPtr block = s.drawing().AddBlock(args[1].toString(), origin.x, origin.y, origin.z);
@@ -124,7 +124,7 @@ class BlockObject : public automation::Object {
   BlockObject(std::shared_ptr<DocumentObject> document, BlockPtr block)
       : document_(std::move(document)), block_(std::move(block)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<BlockObject> members = [] {
       MemberTable<BlockObject> t;
       t.addReadOnly("name", [](BlockObject& s) { return Variant(s.block_->name()); });
@@ -140,18 +140,18 @@ class BlockObject : public automation::Object {
       t.addReadOnly("count", [](BlockObject& s) {
         return Variant(static_cast<std::int32_t>(s.block_->entities.size()));
       });
-      t.add("item", [](BlockObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("item", [](BlockObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("item", args, 1, 1);
         auto& entities = s.block_->entities;
         return Variant(MakeEntityObject(s.document_, entities[IndexArg(args[0], entities.size())]));
       });
-      t.add("addline", [](BlockObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("addline", [](BlockObject& s, CallKind, std::span<Variant> args) {
         return Variant(AddLine(s.document_, s.block_.get(), args));
       });
-      t.add("addmtext", [](BlockObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("addmtext", [](BlockObject& s, CallKind, std::span<Variant> args) {
         return Variant(AddMText(s.document_, s.block_.get(), args));
       });
-      t.add("delete", [](BlockObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("delete", [](BlockObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("delete", args, 0, 0);
         s.document_->drawing().DeleteBlock(s.block_);
         return Variant();
@@ -173,24 +173,24 @@ class ModelSpaceObject : public automation::Object {
   explicit ModelSpaceObject(std::shared_ptr<DocumentObject> document)
       : document_(std::move(document)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<ModelSpaceObject> members = [] {
       MemberTable<ModelSpaceObject> t;
       t.addReadOnly("count", [](ModelSpaceObject& s) {
         return Variant(static_cast<std::int32_t>(s.drawing().ModelSpace().size()));
       });
-      t.add("item", [](ModelSpaceObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("item", [](ModelSpaceObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("item", args, 1, 1);
         const auto& entities = s.drawing().ModelSpace();
         return Variant(MakeEntityObject(s.document_, entities[IndexArg(args[0], entities.size())]));
       });
-      t.add("addline", [](ModelSpaceObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("addline", [](ModelSpaceObject& s, CallKind, std::span<Variant> args) {
         return Variant(AddLine(s.document_, nullptr, args));
       });
-      t.add("addmtext", [](ModelSpaceObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("addmtext", [](ModelSpaceObject& s, CallKind, std::span<Variant> args) {
         return Variant(AddMText(s.document_, nullptr, args));
       });
-      t.add("insertblock", [](ModelSpaceObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("insertblock", [](ModelSpaceObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("insertblock", args, 6, 6);
         automation::Point3 at = automation::ToPoint(args[0]);
         std::string name = args[1].toString();

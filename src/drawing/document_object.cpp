@@ -17,12 +17,12 @@ class RegisteredApplicationsObject : public automation::Object {
   explicit RegisteredApplicationsObject(std::shared_ptr<DocumentObject> document)
       : document_(std::move(document)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     static const MemberTable<RegisteredApplicationsObject> members = [] {
       MemberTable<RegisteredApplicationsObject> t;
       // Adding a name the drawing has already is no error; the host hands back
       // the existing entry.
-      t.add("Add", [](RegisteredApplicationsObject& s, CallKind, std::vector<Variant>& args) {
+      t.add("Add", [](RegisteredApplicationsObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("Add", args, 1, 1);
         s.document_->drawing().AddAppId(args[0].toString());
         return Variant();
@@ -42,7 +42,7 @@ class RegisteredApplicationsObject : public automation::Object {
 
 }  // namespace
 
-Variant DocumentObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant DocumentObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   static const MemberTable<DocumentObject> members = [] {
     MemberTable<DocumentObject> t;
     t.addReadOnly("modelspace", [](DocumentObject& s) {

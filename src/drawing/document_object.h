@@ -14,7 +14,7 @@ class DocumentObject : public automation::Object,
   explicit DocumentObject(std::shared_ptr<Drawing> drawing) : drawing_(std::move(drawing)) {}
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   Drawing& drawing() const { return *drawing_; }
   const std::shared_ptr<Drawing>& drawingPtr() const { return drawing_; }

@@ -48,7 +48,7 @@ class EntityObject : public automation::Object {
   EntityObject(std::shared_ptr<DocumentObject> document, RecordPtr record)
       : document_(std::move(document)), record_(std::move(record)), kind_(KindOf(*record_)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     if (record_->erased)
       throw Error("Object was erased: the " + std::string(record_->type()) +
                   " entity no longer exists.");
@@ -83,15 +83,14 @@ class EntityObject : public automation::Object {
   // A property with get and put handlers.
   template <class Get, class Put>
   static void Property(Table& table, std::string_view name, Get get, Put put) {
-    table.add(name,
-              [get, put, name](EntityObject& self, CallKind kind, std::vector<Variant>& args) {
-                if (kind == CallKind::Put) {
-                  put(self, PutValue(name, args));
-                  return Variant();
-                }
-                ExpectArgs(name, args, 0, 0);
-                return get(self);
-              });
+    table.add(name, [get, put, name](EntityObject& self, CallKind kind, std::span<Variant> args) {
+      if (kind == CallKind::Put) {
+        put(self, PutValue(name, args));
+        return Variant();
+      }
+      ExpectArgs(name, args, 0, 0);
+      return get(self);
+    });
   }
 
   static void AddCommon(Table& t) {
@@ -130,12 +129,12 @@ class EntityObject : public automation::Object {
         [](EntityObject& s, const Variant& v) {
           SetValue(s.tags(), s.EntityData(), 8, v.toString(), {67});
         });
-    t.add("setxdata", [](EntityObject& s, CallKind, std::vector<Variant>& args) {
+    t.add("setxdata", [](EntityObject& s, CallKind, std::span<Variant> args) {
       ExpectArgs("setxdata", args, 2, 2);
       SetXData(s.document_->drawing(), *s.record_, args[0], args[1]);
       return Variant();
     });
-    t.add("getxdata", [](EntityObject& s, CallKind, std::vector<Variant>& args) {
+    t.add("getxdata", [](EntityObject& s, CallKind, std::span<Variant> args) {
       ExpectArgs("getxdata", args, 3, 3);
       if (!args[1].isByRef() || !args[2].isByRef())
         throw Error("Type mismatch: getxdata needs its two output arguments by reference.");
@@ -149,11 +148,11 @@ class EntityObject : public automation::Object {
       }
       return Variant();
     });
-    t.add("update", [](EntityObject&, CallKind, std::vector<Variant>& args) {
+    t.add("update", [](EntityObject&, CallKind, std::span<Variant> args) {
       ExpectArgs("update", args, 0, 0);
       return Variant();
     });
-    t.add("Delete", [](EntityObject& s, CallKind, std::vector<Variant>& args) {
+    t.add("Delete", [](EntityObject& s, CallKind, std::span<Variant> args) {
       ExpectArgs("Delete", args, 0, 0);
       s.document_->drawing().EraseEntity(s.record_);
       return Variant();

@@ -22,7 +22,7 @@ using automation::Variant;
 class Node : public Object {
  public:
   explicit Node(int id) : id_(id) {}
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     return Members().invoke(*this, "Node", member, kind, args);
   }
   int id() const { return id_; }
@@ -32,24 +32,26 @@ class Node : public Object {
   static const MemberTable<Node>& Members() {
     static const MemberTable<Node> table = [] {
       MemberTable<Node> t;
-      t.add("child", [](Node& self, CallKind, std::vector<Variant>& args) {
+      t.add("child", [](Node& self, CallKind, std::span<Variant> args) {
         int n = args.empty() ? 0 : args[0].toInt32();
         return Variant(ObjectPtr(std::make_shared<Node>(self.id_ * 10 + n)));
       });
-      t.add("value", [](Node& self, CallKind kind, std::vector<Variant>& args) {
+      t.add("value", [](Node& self, CallKind kind, std::span<Variant> args) {
         if (kind == CallKind::Put) self.value = automation::PutValue("value", args);
         return self.value;
       });
-      t.add("id", [](Node& self, CallKind, std::vector<Variant>&) {
+      t.add("id", [](Node& self, CallKind, std::span<Variant>) {
         return Variant(std::int32_t{self.id_});
       });
-      t.add("fill", [](Node&, CallKind, std::vector<Variant>& args) {
-        args.at(0).deref() =
+      t.add("fill", [](Node&, CallKind, std::span<Variant> args) {
+        automation::ExpectArgs("fill", args, 1, 1);
+        args[0].deref() =
             Variant(Array{automation::VarKind::Int16, 0, {Variant(std::int16_t{1001})}});
         return Variant();
       });
-      t.add("same", [](Node&, CallKind, std::vector<Variant>& args) {
-        return Variant(args.at(0).toObject() == args.at(1).toObject());
+      t.add("same", [](Node&, CallKind, std::span<Variant> args) {
+        automation::ExpectArgs("same", args, 2, 2);
+        return Variant(args[0].toObject() == args[1].toObject());
       });
       return t;
     }();

@@ -55,7 +55,7 @@ TEST(VariantTest, PointArrays) {
 
 class Caption : public Object {
  public:
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     return Members().invoke(*this, "Caption", member, kind, args);
   }
   std::string caption;
@@ -64,7 +64,7 @@ class Caption : public Object {
   static const MemberTable<Caption>& Members() {
     static const MemberTable<Caption> table = [] {
       MemberTable<Caption> t;
-      t.add("Caption", [](Caption& self, CallKind kind, std::vector<Variant>& args) -> Variant {
+      t.add("Caption", [](Caption& self, CallKind kind, std::span<Variant> args) -> Variant {
         if (kind == CallKind::Put) {
           self.caption = PutValue("Caption", args).toString();
           return {};

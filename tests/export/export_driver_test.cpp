@@ -130,7 +130,7 @@ TEST_F(ExportTest, EmptyExtentEndsWithoutConnectingToTheDrawingHost) {
   struct ZeroRows : automation::Object {
     ObjectPtr inner;
     Variant invoke(std::string_view member, automation::CallKind kind,
-                   std::vector<Variant>& args) override {
+                   std::span<Variant> args) override {
       if (automation::LowerCase(member) == "row") return Variant(std::int32_t{0});
       Variant result = inner->invoke(member, kind, args);
       if (auto* object = result.getIf<ObjectPtr>(); object && *object) {

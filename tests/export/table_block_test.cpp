@@ -105,11 +105,11 @@ TEST_F(TableBlockTest, CreationAndInsertionArguments) {
 class FakeBlocks : public automation::Object {
  public:
   FakeBlocks(int taken, int nothingAt) : taken_(taken), nothingAt_(nothingAt) {}
-  Variant invoke(std::string_view member, automation::CallKind,
-                 std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, automation::CallKind, std::span<Variant> args) override {
     EXPECT_EQ(member, "item");
-    EXPECT_TRUE(args.at(0).isByRef());
-    std::string name = args.at(0).toString();
+    automation::ExpectArgs("item", args, 1, 1);
+    EXPECT_TRUE(args[0].isByRef());
+    std::string name = args[0].toString();
     ++lookups;
     int number = std::stoi(name.substr(kTableBlockPrefix.size()));
     if (number == nothingAt_) return Variant(ObjectPtr());

@@ -32,7 +32,7 @@ struct HostState {
 template <class T>
 class Fake : public automation::Object {
  public:
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     return T::Members().invoke(static_cast<T&>(*this), T::kType, member, kind, args);
   }
 };
@@ -42,7 +42,7 @@ class FakeMenus : public Fake<FakeMenus> {
   static constexpr std::string_view kType = "IAcadPopupMenus";
   static const MemberTable<FakeMenus>& Members() {
     static const auto table = MemberTable<FakeMenus>().add(
-        "InsertMenuInMenuBar", [](FakeMenus&, CallKind, std::vector<Variant>&) {
+        "InsertMenuInMenuBar", [](FakeMenus&, CallKind, std::span<Variant>) {
           return Variant(ObjectPtr(std::make_shared<FakeMenus>()));
         });
     return table;
@@ -53,8 +53,8 @@ class FakeMenuGroup : public Fake<FakeMenuGroup> {
  public:
   static constexpr std::string_view kType = "IAcadMenuGroup";
   static const MemberTable<FakeMenuGroup>& Members() {
-    static const auto table = MemberTable<FakeMenuGroup>().add(
-        "Menus", [](FakeMenuGroup&, CallKind, std::vector<Variant>&) {
+    static const auto table =
+        MemberTable<FakeMenuGroup>().add("Menus", [](FakeMenuGroup&, CallKind, std::span<Variant>) {
           return Variant(ObjectPtr(std::make_shared<FakeMenus>()));
         });
     return table;
@@ -67,9 +67,10 @@ class FakeMenuGroups : public Fake<FakeMenuGroups> {
   explicit FakeMenuGroups(std::shared_ptr<HostState> state) : state(std::move(state)) {}
   static const MemberTable<FakeMenuGroups>& Members() {
     static const auto table = MemberTable<FakeMenuGroups>().add(
-        "Load", [](FakeMenuGroups& self, CallKind, std::vector<Variant>& args) {
+        "Load", [](FakeMenuGroups& self, CallKind, std::span<Variant> args) {
           if (!self.state->menuFileExists)
-            throw automation::Error("Error loading menu file: " + args.at(0).toString());
+            throw automation::Error("Error loading menu file: " +
+                                    (args.empty() ? std::string() : args[0].toString()));
           if (self.state->refuseSecondLoad && self.state->loads > 0)
             throw automation::Error("Menu group TABULO is already loaded.");
           ++self.state->loads;
@@ -86,7 +87,7 @@ class FakeMenuBar : public Fake<FakeMenuBar> {
   explicit FakeMenuBar(std::shared_ptr<HostState> state) : state(std::move(state)) {}
   static const MemberTable<FakeMenuBar>& Members() {
     static const auto table = MemberTable<FakeMenuBar>().add(
-        "Count", [](FakeMenuBar& self, CallKind, std::vector<Variant>&) {
+        "Count", [](FakeMenuBar& self, CallKind, std::span<Variant>) {
           return Variant(std::int32_t{self.state->menuCount});
         });
     return table;
@@ -102,10 +103,10 @@ class FakeAcad : public Fake<FakeAcad> {
     static const auto table =
         MemberTable<FakeAcad>()
             .add("MenuGroups",
-                 [](FakeAcad& self, CallKind, std::vector<Variant>&) {
+                 [](FakeAcad& self, CallKind, std::span<Variant>) {
                    return Variant(ObjectPtr(std::make_shared<FakeMenuGroups>(self.state)));
                  })
-            .add("MenuBar", [](FakeAcad& self, CallKind, std::vector<Variant>&) {
+            .add("MenuBar", [](FakeAcad& self, CallKind, std::span<Variant>) {
               return Variant(ObjectPtr(std::make_shared<FakeMenuBar>(self.state)));
             });
     return table;
@@ -119,7 +120,7 @@ class FakeWindow : public Fake<FakeWindow> {
   static constexpr std::string_view kType = "Window";
   static const MemberTable<FakeWindow>& Members() {
     static const auto table = MemberTable<FakeWindow>().add(
-        "Caption", [](FakeWindow& self, CallKind kind, std::vector<Variant>& args) {
+        "Caption", [](FakeWindow& self, CallKind kind, std::span<Variant> args) {
           if (kind == CallKind::Put)
             self.caption = automation::PutValue("Caption", args).toString();
           return Variant(self.caption);

@@ -39,17 +39,17 @@ struct FakeModelSpaceItem : automation::Object {
   std::string application{contract::kTableDataApplication};  // what values[0] holds
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override {
+                             std::span<automation::Variant> args) override {
     using automation::Variant;
     static const auto members =
         automation::MemberTable<FakeModelSpaceItem>()
-            .add("ObjectID", [](FakeModelSpaceItem& s, auto, auto&) { return Variant(s.objectId); })
+            .add("ObjectID", [](FakeModelSpaceItem& s, auto, auto) { return Variant(s.objectId); })
             .add("objectname",
-                 [](FakeModelSpaceItem& s, auto, auto&) {
+                 [](FakeModelSpaceItem& s, auto, auto) {
                    return Variant(s.blockName.empty() ? "AcDbCircle" : "AcDbBlockReference");
                  })
-            .add("name", [](FakeModelSpaceItem& s, auto, auto&) { return Variant(s.blockName); })
-            .add("getxdata", [](FakeModelSpaceItem& s, auto, std::vector<Variant>& a) {
+            .add("name", [](FakeModelSpaceItem& s, auto, auto) { return Variant(s.blockName); })
+            .add("getxdata", [](FakeModelSpaceItem& s, auto, std::span<Variant> a) {
               automation::ExpectArgs("getxdata", a, 3, 3);
               if (s.tableData && a[0].toString() == contract::kTableDataApplication) {
                 contract::TableData::XData x = s.tableData->ToXData();
@@ -68,14 +68,15 @@ struct FakeCollection : automation::Object {
   std::vector<automation::ObjectPtr> items;
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override {
+                             std::span<automation::Variant> args) override {
     using automation::Variant;
     static const auto members =
         automation::MemberTable<FakeCollection>()
             .add("count", [](FakeCollection& s, auto,
-                             auto&) { return Variant(static_cast<std::int32_t>(s.items.size())); })
-            .add("item", [](FakeCollection& s, auto, std::vector<Variant>& a) {
-              std::int32_t i = a.at(0).toInt32();
+                             auto) { return Variant(static_cast<std::int32_t>(s.items.size())); })
+            .add("item", [](FakeCollection& s, auto, std::span<Variant> a) {
+              automation::ExpectArgs("item", a, 1, 1);
+              std::int32_t i = a[0].toInt32();
               if (i < 0 || i >= static_cast<std::int32_t>(s.items.size()))
                 throw automation::Error("The parameter is incorrect.");
               return Variant(s.items[static_cast<std::size_t>(i)]);
@@ -108,16 +109,17 @@ struct FakeDrawing : automation::Object {
   // Application, document and block collection in one object: activedocument
   // returns itself.
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override {
+                             std::span<automation::Variant> args) override {
     using automation::Variant;
     static const auto members =
         automation::MemberTable<FakeDrawing>()
-            .add("activedocument", [](FakeDrawing& s, auto, auto&) { return Variant(s.Self()); })
+            .add("activedocument", [](FakeDrawing& s, auto, auto) { return Variant(s.Self()); })
             .add("modelspace", [](FakeDrawing& s, auto,
-                                  auto&) { return Variant(automation::ObjectPtr(s.modelSpace)); })
-            .add("blocks", [](FakeDrawing& s, auto, auto&) { return Variant(s.Self()); })
-            .add("item", [](FakeDrawing& s, auto, std::vector<Variant>& a) {
-              auto it = s.blocks.find(a.at(0).toString());
+                                  auto) { return Variant(automation::ObjectPtr(s.modelSpace)); })
+            .add("blocks", [](FakeDrawing& s, auto, auto) { return Variant(s.Self()); })
+            .add("item", [](FakeDrawing& s, auto, std::span<Variant> a) {
+              automation::ExpectArgs("item", a, 1, 1);
+              auto it = s.blocks.find(a[0].toString());
               if (it == s.blocks.end()) throw automation::Error("Key not found");
               return Variant(automation::ObjectPtr(it->second));
             });

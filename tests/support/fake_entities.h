@@ -14,7 +14,7 @@ namespace tabulo::testing {
 class SinkObject : public automation::Object {
  public:
   automation::Variant invoke(std::string_view, automation::CallKind kind,
-                             std::vector<automation::Variant>&) override {
+                             std::span<automation::Variant>) override {
     if (kind == automation::CallKind::Put) return {};
     return automation::ObjectPtr(std::make_shared<SinkObject>());
   }
@@ -27,20 +27,20 @@ struct FakeLine : automation::Object {
   FakeLine(automation::Point3 s, automation::Point3 e, std::int32_t aci = 256)
       : start(s), end(e), color(aci) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override {
+                             std::span<automation::Variant> args) override {
     static const auto members =
         automation::MemberTable<FakeLine>()
             .add("objectname",
-                 [](FakeLine&, auto, auto&) { return automation::Variant("AcDbLine"); })
+                 [](FakeLine&, auto, auto) { return automation::Variant("AcDbLine"); })
             .add("startpoint",
-                 [](FakeLine& l, auto, auto&) {
+                 [](FakeLine& l, auto, auto) {
                    return automation::Variant(automation::MakePoint(l.start.x, l.start.y));
                  })
             .add("endpoint",
-                 [](FakeLine& l, auto, auto&) {
+                 [](FakeLine& l, auto, auto) {
                    return automation::Variant(automation::MakePoint(l.end.x, l.end.y));
                  })
-            .add("color", [](FakeLine& l, auto, auto&) { return automation::Variant(l.color); });
+            .add("color", [](FakeLine& l, auto, auto) { return automation::Variant(l.color); });
     return members.invoke(*this, "FakeLine", member, kind, args);
   }
 };
@@ -54,21 +54,21 @@ struct FakeMText : automation::Object {
   std::int32_t attachmentPoint = 1;
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override {
+                             std::span<automation::Variant> args) override {
     using automation::Variant;
     static const auto members =
         automation::MemberTable<FakeMText>()
-            .add("objectname", [](FakeMText&, auto, auto&) { return Variant("AcDbMText"); })
+            .add("objectname", [](FakeMText&, auto, auto) { return Variant("AcDbMText"); })
             .add("insertionpoint",
-                 [](FakeMText& t, auto, auto&) {
+                 [](FakeMText& t, auto, auto) {
                    return Variant(automation::MakePoint(t.insertion.x, t.insertion.y));
                  })
-            .add("textstring", [](FakeMText& t, auto, auto&) { return Variant(t.contents); })
-            .add("width", [](FakeMText& t, auto, auto&) { return Variant(t.width); })
-            .add("height", [](FakeMText& t, auto, auto&) { return t.height; })
-            .add("color", [](FakeMText& t, auto, auto&) { return Variant(t.color); })
+            .add("textstring", [](FakeMText& t, auto, auto) { return Variant(t.contents); })
+            .add("width", [](FakeMText& t, auto, auto) { return Variant(t.width); })
+            .add("height", [](FakeMText& t, auto, auto) { return t.height; })
+            .add("color", [](FakeMText& t, auto, auto) { return Variant(t.color); })
             .add("attachmentpoint",
-                 [](FakeMText& t, auto, auto&) { return Variant(t.attachmentPoint); });
+                 [](FakeMText& t, auto, auto) { return Variant(t.attachmentPoint); });
     return members.invoke(*this, "FakeMText", member, kind, args);
   }
 };

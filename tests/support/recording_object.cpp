@@ -253,8 +253,7 @@ ObjectPtr Unwrap(const ObjectPtr& object) {
   return current;
 }
 
-Variant RecordingObject::invoke(std::string_view member, CallKind kind,
-                                std::vector<Variant>& args) {
+Variant RecordingObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   auto snapshot = [&](RecordedCall& call) {
     call.args.clear();
     call.renderedArgs.clear();

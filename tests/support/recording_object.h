@@ -116,7 +116,7 @@ class RecordingObject : public automation::Object {
                                                std::shared_ptr<CallLog> log = nullptr);
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const std::shared_ptr<CallLog>& log() const { return log_; }
   const automation::ObjectPtr& target() const { return target_; }

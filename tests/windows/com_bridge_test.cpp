@@ -195,7 +195,7 @@ TEST_F(ComObjectTest, NamesAreLookedUpOnceAndTheReferenceIsReleased) {
 // The other direction: the adapter over an object that echoes what it gets.
 class EchoObject : public automation::Object {
  public:
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override {
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     calls.push_back(std::string(member) + (kind == CallKind::Put ? " put" : " get"));
     received = args;
     if (member == "fail") throw automation::Error("The drawing is locked.");

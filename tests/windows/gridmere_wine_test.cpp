@@ -110,7 +110,7 @@ class DeadObject final : public IDispatch {
 class MemberlessObject : public automation::Object {
  public:
   automation::Variant invoke(std::string_view member, automation::CallKind,
-                             std::vector<automation::Variant>&) override {
+                             std::span<automation::Variant>) override {
     throw automation::Error("Object doesn't support this property or method: " +
                             std::string(member));
   }

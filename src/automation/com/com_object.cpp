@@ -40,7 +40,7 @@ DISPID ComObject::Resolve(std::string_view member) {
   return id;
 }
 
-Variant ComObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant ComObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   if (!dispatch_) throw Error("Object variable not set (" + std::string(member) + ")");
   const DISPID id = Resolve(member);
 

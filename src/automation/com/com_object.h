@@ -22,7 +22,7 @@ class ComObject : public Object {
  public:
   explicit ComObject(ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
 
-  Variant invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) override;
+  Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
 
   IDispatch* dispatch() const { return dispatch_.get(); }
 

@@ -17,7 +17,7 @@ namespace {
 
 // A read-write Boolean setting of the application.
 auto Setting(std::string_view name, bool ApplicationState::*field) {
-  return [name, field](Application& self, CallKind kind, std::vector<Variant>& args) -> Variant {
+  return [name, field](Application& self, CallKind kind, std::span<Variant> args) -> Variant {
     if (kind == CallKind::Get) return Variant((*self.state()).*field);
     (*self.state()).*field = automation::PutValue(name, args).toBool();
     return Variant();
@@ -27,24 +27,24 @@ auto Setting(std::string_view name, bool ApplicationState::*field) {
 const MemberTable<Application>& Members() {
   static const MemberTable<Application> table = [] {
     MemberTable<Application> t;
-    using Args = std::vector<Variant>;
-    t.add("workbooks", [](Application& self, CallKind kind, Args& args) -> Variant {
+    using Args = std::span<Variant>;
+    t.add("workbooks", [](Application& self, CallKind kind, Args args) -> Variant {
       RefusePut("Workbooks", kind);
       WorkbooksObject workbooks(self.state());
       if (Given(args, 0)) return workbooks.invoke("item", kind, args);
       return Variant(ObjectPtr(std::make_shared<WorkbooksObject>(self.state())));
     });
-    t.add("activeworkbook", [](Application& self, CallKind kind, Args&) {
+    t.add("activeworkbook", [](Application& self, CallKind kind, Args) {
       RefusePut("ActiveWorkbook", kind);
       const DocumentPtr& active = self.state()->active;
       if (!active) return Variant(ObjectPtr());
       return Variant(ObjectPtr(std::make_shared<WorkbookObject>(self.state(), active)));
     });
-    t.add("activesheet", [](Application& self, CallKind kind, Args&) {
+    t.add("activesheet", [](Application& self, CallKind kind, Args) {
       RefusePut("ActiveSheet", kind);
       return Variant(ActiveSheetOf(self.state()->active));
     });
-    auto sheets = [](Application& self, CallKind kind, Args& args) -> Variant {
+    auto sheets = [](Application& self, CallKind kind, Args args) -> Variant {
       RefusePut("Worksheets", kind);
       if (!self.state()->active)
         throw automation::Error("Worksheets: no workbook is open in the spreadsheet.");
@@ -56,11 +56,11 @@ const MemberTable<Application>& Members() {
     t.add("DisplayAlerts", Setting("DisplayAlerts", &ApplicationState::displayAlerts));
     t.add("visible", Setting("Visible", &ApplicationState::visible));
     t.add("ScreenUpdating", Setting("ScreenUpdating", &ApplicationState::screenUpdating));
-    t.add("quit", [](Application& self, CallKind, Args&) {
+    t.add("quit", [](Application& self, CallKind, Args) {
       ++self.state()->quitCount;
       return Variant();
     });
-    t.add("name", [](Application&, CallKind kind, Args&) {
+    t.add("name", [](Application&, CallKind kind, Args) {
       RefusePut("Name", kind);
       return Variant("Microsoft Excel");
     });
@@ -91,7 +91,7 @@ Workbook& Application::activeWorkbook() {
   return state_->active->model;
 }
 
-Variant Application::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant Application::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return Members().invoke(*this, "Application", member, kind, args);
 }
 

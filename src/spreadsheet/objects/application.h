@@ -24,7 +24,7 @@ class Application : public automation::Object {
   explicit Application(Workbook workbook, WorkbookReader reader = {});
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   // Opens a workbook made in code and makes it active; returns its model.
   Workbook& addWorkbook(Workbook workbook, std::string name = "");

@@ -114,18 +114,18 @@ const Border& FirstBorder(const BorderObject& self) {
 const MemberTable<BorderObject>& BorderMembers() {
   static const MemberTable<BorderObject> table = [] {
     MemberTable<BorderObject> t;
-    using Args = std::vector<Variant>;
+    using Args = std::span<Variant>;
     auto change = [](BorderObject& self, const std::function<void(Border&)>& fn) {
       ChangeBorders(self.sheetRef(), self.cells(), {self.index()}, fn);
     };
-    t.add("LineStyle", [change](BorderObject& self, CallKind kind, Args& args) {
+    t.add("LineStyle", [change](BorderObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstBorder(self).lineStyle);
       const std::int32_t style =
           CheckedLineStyle(automation::PutValue("LineStyle", args).toInt32());
       change(self, [style](Border& b) { SetLineStyle(b, style); });
       return Variant();
     });
-    t.add("colorindex", [change](BorderObject& self, CallKind kind, Args& args) {
+    t.add("colorindex", [change](BorderObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) {
         const Border& b = FirstBorder(self);
         if (!HasLine(b)) return Variant(xl::kColorIndexNone);
@@ -136,7 +136,7 @@ const MemberTable<BorderObject>& BorderMembers() {
       change(self, [index](Border& b) { SetColorIndex(b, index); });
       return Variant();
     });
-    t.add("color", [change](BorderObject& self, CallKind kind, Args& args) {
+    t.add("color", [change](BorderObject& self, CallKind kind, Args args) {
       const Workbook& workbook = self.sheetRef().workbook();
       if (kind == CallKind::Get)
         return Variant(static_cast<double>(PaletteColor(workbook, FirstBorder(self).colorIndex)));
@@ -145,7 +145,7 @@ const MemberTable<BorderObject>& BorderMembers() {
       change(self, [index](Border& b) { SetColorIndex(b, index); });
       return Variant();
     });
-    t.add("Weight", [change](BorderObject& self, CallKind kind, Args& args) {
+    t.add("Weight", [change](BorderObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstBorder(self).weight);
       const std::int32_t weight = CheckedWeight(automation::PutValue("Weight", args).toInt32());
       change(self, [weight](Border& b) { SetWeight(b, weight); });
@@ -159,8 +159,8 @@ const MemberTable<BorderObject>& BorderMembers() {
 const MemberTable<BordersObject>& BordersMembers() {
   static const MemberTable<BordersObject> table = [] {
     MemberTable<BordersObject> t;
-    using Args = std::vector<Variant>;
-    auto item = [](BordersObject& self, CallKind kind, Args& args) -> Variant {
+    using Args = std::span<Variant>;
+    auto item = [](BordersObject& self, CallKind kind, Args args) -> Variant {
       RefusePut("Item", kind);
       automation::ExpectArgs("Item", args, 1, 1);
       return Variant(ObjectPtr(
@@ -168,7 +168,7 @@ const MemberTable<BordersObject>& BordersMembers() {
     };
     t.add("Item", item);
     t.add("_Default", item);
-    t.add("count", [](BordersObject&, CallKind kind, Args&) {
+    t.add("count", [](BordersObject&, CallKind kind, Args) {
       RefusePut("Count", kind);
       return Variant(std::int32_t{6});
     });
@@ -180,7 +180,7 @@ const MemberTable<BordersObject>& BordersMembers() {
     auto firstLeft = [](BordersObject& self) {
       return BorderObject(self.sheetRef(), self.area(), xl::kEdgeLeft);
     };
-    t.add("LineStyle", [edges, firstLeft](BordersObject& self, CallKind kind, Args& args) {
+    t.add("LineStyle", [edges, firstLeft](BordersObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) {
         Args none;
         return firstLeft(self).invoke("LineStyle", kind, none);
@@ -190,7 +190,7 @@ const MemberTable<BordersObject>& BordersMembers() {
       edges(self, [style](Border& b) { SetLineStyle(b, style); });
       return Variant();
     });
-    t.add("colorindex", [edges, firstLeft](BordersObject& self, CallKind kind, Args& args) {
+    t.add("colorindex", [edges, firstLeft](BordersObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) {
         Args none;
         return firstLeft(self).invoke("colorindex", kind, none);
@@ -200,7 +200,7 @@ const MemberTable<BordersObject>& BordersMembers() {
       edges(self, [index](Border& b) { SetColorIndex(b, index); });
       return Variant();
     });
-    t.add("Weight", [edges, firstLeft](BordersObject& self, CallKind kind, Args& args) {
+    t.add("Weight", [edges, firstLeft](BordersObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) {
         Args none;
         return firstLeft(self).invoke("Weight", kind, none);
@@ -225,11 +225,11 @@ BorderObject::BorderObject(SheetRef sheet, RangeRef area, std::int32_t index)
                 "10 right.");
 }
 
-Variant BorderObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant BorderObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return BorderMembers().invoke(*this, kClass, member, kind, args);
 }
 
-Variant BordersObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant BordersObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return BordersMembers().invoke(*this, "Borders", member, kind, args);
 }
 

@@ -14,7 +14,7 @@ class BordersObject : public automation::Object {
  public:
   BordersObject(SheetRef sheet, RangeRef area) : sheet_(std::move(sheet)), area_(area) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const SheetRef& sheetRef() const { return sheet_; }
   const RangeRef& area() const { return area_; }
@@ -37,7 +37,7 @@ class BorderObject : public automation::Object {
   // Throws automation::Error for an index outside 5..10.
   BorderObject(SheetRef sheet, RangeRef area, std::int32_t index);
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const SheetRef& sheetRef() const { return sheet_; }
   // The cells this border belongs to.

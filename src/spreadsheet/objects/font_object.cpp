@@ -29,7 +29,7 @@ void ChangeFont(const FontObject& self, const std::function<void(Font&)>& change
 
 // A read-write Boolean font property.
 auto Flag(std::string_view name, bool Font::*field) {
-  return [name, field](FontObject& self, CallKind kind, std::vector<Variant>& args) -> Variant {
+  return [name, field](FontObject& self, CallKind kind, std::span<Variant> args) -> Variant {
     if (kind == CallKind::Get) return Variant(FirstFont(self).*field);
     const bool on = automation::PutValue(name, args).toBool();
     ChangeFont(self, [&](Font& f) { f.*field = on; });
@@ -40,15 +40,15 @@ auto Flag(std::string_view name, bool Font::*field) {
 const MemberTable<FontObject>& Members() {
   static const MemberTable<FontObject> table = [] {
     MemberTable<FontObject> t;
-    using Args = std::vector<Variant>;
-    t.add("name", [](FontObject& self, CallKind kind, Args& args) {
+    using Args = std::span<Variant>;
+    t.add("name", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFont(self).name);
       const std::string name = automation::PutValue("Name", args).toString();
       // An empty name names no font: the font stays as it is.
       if (!name.empty()) ChangeFont(self, [&](Font& f) { f.name = name; });
       return Variant();
     });
-    t.add("size", [](FontObject& self, CallKind kind, Args& args) {
+    t.add("size", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFont(self).size);
       const double size = automation::PutValue("Size", args).toDouble();
       if (!(size >= 1.0 && size <= 409.0))
@@ -58,7 +58,7 @@ const MemberTable<FontObject>& Members() {
       ChangeFont(self, [size](Font& f) { f.size = size; });
       return Variant();
     });
-    t.add("colorindex", [](FontObject& self, CallKind kind, Args& args) {
+    t.add("colorindex", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) {
         const std::int32_t index = FirstFont(self).colorIndex;
         return Variant(IsPaletteIndex(index) ? index : xl::kColorIndexAutomatic);
@@ -72,7 +72,7 @@ const MemberTable<FontObject>& Members() {
       ChangeFont(self, [index](Font& f) { f.colorIndex = index; });
       return Variant();
     });
-    t.add("color", [](FontObject& self, CallKind kind, Args& args) {
+    t.add("color", [](FontObject& self, CallKind kind, Args args) {
       const Workbook& workbook = self.sheetRef().workbook();
       if (kind == CallKind::Get)
         return Variant(static_cast<double>(PaletteColor(workbook, FirstFont(self).colorIndex)));
@@ -84,7 +84,7 @@ const MemberTable<FontObject>& Members() {
     t.add("bold", Flag("Bold", &Font::bold));
     t.add("italic", Flag("Italic", &Font::italic));
     t.add("strikethrough", Flag("Strikethrough", &Font::strikethrough));
-    t.add("underline", [](FontObject& self, CallKind kind, Args& args) {
+    t.add("underline", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get)
         return Variant(FirstFont(self).underline ? kUnderlineSingle : kUnderlineNone);
       const Variant& v = automation::PutValue("Underline", args);
@@ -101,7 +101,7 @@ const MemberTable<FontObject>& Members() {
 
 }  // namespace
 
-Variant FontObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant FontObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return Members().invoke(*this, kClass, member, kind, args);
 }
 

@@ -12,7 +12,7 @@ class FontObject : public automation::Object {
  public:
   FontObject(SheetRef sheet, RangeRef area) : sheet_(std::move(sheet)), area_(area) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const SheetRef& sheetRef() const { return sheet_; }
   const RangeRef& area() const { return area_; }

@@ -9,7 +9,7 @@ using automation::Error;
 using automation::Variant;
 using automation::VarKind;
 
-bool Given(const std::vector<Variant>& args, std::size_t i) {
+bool Given(std::span<const Variant> args, std::size_t i) {
   return i < args.size() && !args[i].deref().isMissing();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Argument and error helpers shared by the stand-in spreadsheet's objects.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace tabulo::spreadsheet {
 
 // True when argument i was passed and is not the missing marker.
-bool Given(const std::vector<automation::Variant>& args, std::size_t i);
+bool Given(std::span<const automation::Variant> args, std::size_t i);
 
 // Throws the read-only error when a Get-only member is written.
 void RefusePut(std::string_view member, automation::CallKind kind);

@@ -47,7 +47,7 @@ CellRef CheckedCell(std::int64_t row, std::int64_t column) {
 }
 
 // Arguments that index (all of them for a Get, all but the value for a Put).
-std::size_t IndexCount(CallKind kind, const std::vector<Variant>& args) {
+std::size_t IndexCount(CallKind kind, std::span<const Variant> args) {
   std::size_t n = args.size();
   if (kind == CallKind::Put) {
     if (n == 0) throw Error("Invalid property assignment: a value to write is needed.");
@@ -59,8 +59,7 @@ std::size_t IndexCount(CallKind kind, const std::vector<Variant>& args) {
 
 // The cell, row or column that item(...) names, counted from the range's first
 // cell; it may lie outside the range, as long as it lies on the sheet.
-RangeRef ItemArea(const RangeRef& a, RangeSpan span, const std::vector<Variant>& args,
-                  std::size_t n) {
+RangeRef ItemArea(const RangeRef& a, RangeSpan span, std::span<const Variant> args, std::size_t n) {
   if (n == 0 || n > 2)
     throw Error("Wrong number of arguments or invalid property assignment: item");
   if (n == 2) {
@@ -156,19 +155,19 @@ Variant Text(const RangeObject& self) {
 const MemberTable<RangeObject>& Members() {
   static const MemberTable<RangeObject> table = [] {
     MemberTable<RangeObject> t;
-    using Args = std::vector<Variant>;
+    using Args = std::span<Variant>;
 
-    t.add("address", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("address", [](RangeObject& self, CallKind kind, Args args) {
       RefusePut("address", kind);
       const bool rowAbsolute = Given(args, 0) ? args[0].toBool() : true;
       const bool columnAbsolute = Given(args, 1) ? args[1].toBool() : true;
       return Variant(RangeAddress(self.area(), rowAbsolute, columnAbsolute));
     });
-    t.add("row", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("row", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("row", kind);
       return Variant(self.area().first.row);
     });
-    t.add("column", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("column", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("column", kind);
       return Variant(self.area().first.column);
     });
@@ -183,7 +182,7 @@ const MemberTable<RangeObject>& Members() {
       }
       return Rows(self.area()) * Columns(self.area());
     };
-    t.add("count", [count](RangeObject& self, CallKind kind, Args&) {
+    t.add("count", [count](RangeObject& self, CallKind kind, Args) {
       RefusePut("count", kind);
       const std::int64_t n = count(self);
       if (n > std::numeric_limits<std::int32_t>::max())
@@ -191,7 +190,7 @@ const MemberTable<RangeObject>& Members() {
                     " cells, more than count can return; use CountLarge.");
       return Variant(static_cast<std::int32_t>(n));
     });
-    t.add("CountLarge", [count](RangeObject& self, CallKind kind, Args&) {
+    t.add("CountLarge", [count](RangeObject& self, CallKind kind, Args) {
       RefusePut("CountLarge", kind);
       return Variant(static_cast<double>(count(self)));
     });
@@ -199,7 +198,7 @@ const MemberTable<RangeObject>& Members() {
     // Sub-ranges. rows / Columns / cells without an index give the range walked by
     // rows, columns or cells; with an index, that row, column or cell.
     auto subRange = [](RangeSpan span, std::string_view name) {
-      return [span, name](RangeObject& self, CallKind kind, Args& args) -> Variant {
+      return [span, name](RangeObject& self, CallKind kind, Args args) -> Variant {
         const std::size_t n = IndexCount(kind, args);
         if (n == 0) {
           RefusePut(name, kind);
@@ -216,7 +215,7 @@ const MemberTable<RangeObject>& Members() {
     t.add("rows", subRange(RangeSpan::Rows, "rows"));
     t.add("Columns", subRange(RangeSpan::Columns, "Columns"));
     t.add("cells", subRange(RangeSpan::Cells, "cells"));
-    auto item = [](RangeObject& self, CallKind kind, Args& args) -> Variant {
+    auto item = [](RangeObject& self, CallKind kind, Args args) -> Variant {
       const std::size_t n = IndexCount(kind, args);
       if (n == 0) {  // the default member without an index is the value
         if (kind == CallKind::Put) {
@@ -234,31 +233,31 @@ const MemberTable<RangeObject>& Members() {
     };
     t.add("item", item);
     t.add("_Default", item);
-    t.add("EntireRow", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("EntireRow", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("EntireRow", kind);
       const RangeRef& a = self.area();
       return Variant(RangeObject::Make(
           self.sheetRef(), RangeRef{{a.first.row, 1}, {a.last.row, kMaxColumns}}, RangeSpan::Rows));
     });
-    t.add("EntireColumn", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("EntireColumn", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("EntireColumn", kind);
       const RangeRef& a = self.area();
       return Variant(RangeObject::Make(self.sheetRef(),
                                        RangeRef{{1, a.first.column}, {kMaxRows, a.last.column}},
                                        RangeSpan::Columns));
     });
-    t.add("Worksheet", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("Worksheet", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("Worksheet", kind);
       return Variant(ObjectPtr(std::make_shared<WorksheetObject>(self.sheetRef())));
     });
 
     // Merged areas.
-    t.add("MergeArea", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("MergeArea", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("MergeArea", kind);
       return Variant(
           RangeObject::Make(self.sheetRef(), MergeAreaOf(self.sheetRef().sheet(), self.area())));
     });
-    t.add("mergecells", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("mergecells", [](RangeObject& self, CallKind kind, Args args) {
       Worksheet& sheet = self.sheetRef().sheet();
       if (kind == CallKind::Get) return Variant(MergedAreaAt(sheet, self.area().first).has_value());
       const bool merge = automation::PutValue("mergecells", args).toBool();
@@ -269,29 +268,29 @@ const MemberTable<RangeObject>& Members() {
         UnmergeCells(*self.sheetRef().document, sheet, self.area());
       return Variant();
     });
-    t.add("Merge", [](RangeObject& self, CallKind, Args&) {
+    t.add("Merge", [](RangeObject& self, CallKind, Args) {
       RequireUnprotected(self.sheetRef().sheet());
       MergeCells(*self.sheetRef().document, self.sheetRef().sheet(), self.area());
       return Variant();
     });
-    t.add("UnMerge", [](RangeObject& self, CallKind, Args&) {
+    t.add("UnMerge", [](RangeObject& self, CallKind, Args) {
       RequireUnprotected(self.sheetRef().sheet());
       UnmergeCells(*self.sheetRef().document, self.sheetRef().sheet(), self.area());
       return Variant();
     });
 
     // Sizes: points for Width and height, whole pixels underneath every width.
-    t.add("Width", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("Width", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("Width", kind);
       return Variant(
           ColumnsWidth(self.sheetRef().sheet(), self.area().first.column, self.area().last.column));
     });
-    t.add("height", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("height", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("height", kind);
       return Variant(
           RowsHeight(self.sheetRef().sheet(), self.area().first.row, self.area().last.row));
     });
-    t.add("rowheight", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("rowheight", [](RangeObject& self, CallKind kind, Args args) {
       Worksheet& sheet = self.sheetRef().sheet();
       if (kind == CallKind::Get) return Variant(RowHeightAt(sheet, self.area().first.row));
       const double points = automation::PutValue("rowheight", args).toDouble();
@@ -304,7 +303,7 @@ const MemberTable<RangeObject>& Members() {
       self.sheetRef().document->touch();
       return Variant();
     });
-    t.add("ColumnWidth", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("ColumnWidth", [](RangeObject& self, CallKind kind, Args args) {
       Worksheet& sheet = self.sheetRef().sheet();
       const std::int32_t mdw = self.sheetRef().workbook().maxDigitWidth;
       if (kind == CallKind::Get)
@@ -322,12 +321,12 @@ const MemberTable<RangeObject>& Members() {
     });
 
     // Contents.
-    t.add("text", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("text", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("text", kind);
       return Text(self);
     });
     auto value = [](std::string_view name) {
-      return [name](RangeObject& self, CallKind kind, Args& args) -> Variant {
+      return [name](RangeObject& self, CallKind kind, Args args) -> Variant {
         if (kind == CallKind::Put) {
           WriteValue(self.sheetRef(), self.area(), automation::PutValue(name, args), name);
           return Variant();
@@ -337,7 +336,7 @@ const MemberTable<RangeObject>& Members() {
     };
     t.add("value", value("Value"));
     t.add("Value2", value("Value2"));
-    t.add("Formula", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("Formula", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Put) {
         WriteValue(self.sheetRef(), self.area(), automation::PutValue("Formula", args), "Formula");
         return Variant();
@@ -347,7 +346,7 @@ const MemberTable<RangeObject>& Members() {
       if (const auto* b = std::get_if<bool>(&v)) return Variant(*b ? "TRUE" : "FALSE");
       return Variant(CellValueToVariant(v).toString());
     });
-    t.add("NumberFormat", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("NumberFormat", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFormat(self).numberFormat);
       const std::string code = automation::PutValue("NumberFormat", args).toString();
       ChangeRangeFormat(self, [&](CellFormat& f) { f.numberFormat = code; });
@@ -355,13 +354,13 @@ const MemberTable<RangeObject>& Members() {
     });
 
     // Format.
-    t.add("WrapText", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("WrapText", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFormat(self).wrapText);
       const bool wrap = automation::PutValue("WrapText", args).toBool();
       ChangeRangeFormat(self, [wrap](CellFormat& f) { f.wrapText = wrap; });
       return Variant();
     });
-    t.add("horizontalalignment", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("horizontalalignment", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFormat(self).horizontalAlignment);
       const std::int32_t a =
           CheckedAlignment(automation::PutValue("HorizontalAlignment", args), "HorizontalAlignment",
@@ -371,7 +370,7 @@ const MemberTable<RangeObject>& Members() {
       ChangeRangeFormat(self, [a](CellFormat& f) { f.horizontalAlignment = a; });
       return Variant();
     });
-    t.add("verticalalignment", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("verticalalignment", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFormat(self).verticalAlignment);
       const std::int32_t a =
           CheckedAlignment(automation::PutValue("VerticalAlignment", args), "VerticalAlignment",
@@ -380,11 +379,11 @@ const MemberTable<RangeObject>& Members() {
       ChangeRangeFormat(self, [a](CellFormat& f) { f.verticalAlignment = a; });
       return Variant();
     });
-    t.add("font", [](RangeObject& self, CallKind kind, Args&) {
+    t.add("font", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("Font", kind);
       return Variant(ObjectPtr(std::make_shared<FontObject>(self.sheetRef(), self.area())));
     });
-    t.add("borders", [](RangeObject& self, CallKind kind, Args& args) {
+    t.add("borders", [](RangeObject& self, CallKind kind, Args args) {
       RefusePut("Borders", kind);
       if (Given(args, 0))
         return Variant(ObjectPtr(
@@ -402,7 +401,7 @@ ObjectPtr RangeObject::Make(SheetRef sheet, RangeRef area, RangeSpan span) {
   return std::make_shared<RangeObject>(std::move(sheet), area, span);
 }
 
-Variant RangeObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant RangeObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return Members().invoke(*this, kClass, member, kind, args);
 }
 

@@ -28,7 +28,7 @@ class RangeObject : public automation::Object {
                                     RangeSpan span = RangeSpan::Cells);
 
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const SheetRef& sheetRef() const { return sheet_; }
   const RangeRef& area() const { return area_; }

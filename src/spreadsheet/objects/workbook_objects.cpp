@@ -35,7 +35,7 @@ std::size_t Find(const Variant& arg, std::size_t count, NameOf nameOf) {
   return static_cast<std::size_t>(index - 1);
 }
 
-Variant WorkbookItem(WorkbooksObject& self, CallKind kind, std::vector<Variant>& args) {
+Variant WorkbookItem(WorkbooksObject& self, CallKind kind, std::span<Variant> args) {
   RefusePut("Item", kind);
   automation::ExpectArgs("Item", args, 1, 1);
   auto& books = self.app().workbooks;
@@ -46,14 +46,14 @@ Variant WorkbookItem(WorkbooksObject& self, CallKind kind, std::vector<Variant>&
 const MemberTable<WorkbooksObject>& WorkbooksMembers() {
   static const MemberTable<WorkbooksObject> table = [] {
     MemberTable<WorkbooksObject> t;
-    using Args = std::vector<Variant>;
-    t.add("count", [](WorkbooksObject& self, CallKind kind, Args&) {
+    using Args = std::span<Variant>;
+    t.add("count", [](WorkbooksObject& self, CallKind kind, Args) {
       RefusePut("Count", kind);
       return Variant(static_cast<std::int32_t>(self.app().workbooks.size()));
     });
     t.add("item", WorkbookItem);
     t.add("_Default", WorkbookItem);
-    t.add("add", [](WorkbooksObject& self, CallKind kind, Args& args) {
+    t.add("add", [](WorkbooksObject& self, CallKind kind, Args args) {
       RefusePut("Add", kind);
       automation::ExpectArgs("Add", args, 0, 1);
       std::string path;
@@ -62,7 +62,7 @@ const MemberTable<WorkbooksObject>& WorkbooksMembers() {
       DocumentPtr added = self.app().add(fromFile ? &path : nullptr);
       return Variant(ObjectPtr(std::make_shared<WorkbookObject>(self.state(), added)));
     });
-    t.add("open", [](WorkbooksObject& self, CallKind kind, Args& args) {
+    t.add("open", [](WorkbooksObject& self, CallKind kind, Args args) {
       RefusePut("Open", kind);
       if (!Given(args, 0)) throw Error("Argument not optional: Open needs a file name.");
       DocumentPtr opened = self.app().openFile(args[0].toString());
@@ -76,12 +76,12 @@ const MemberTable<WorkbooksObject>& WorkbooksMembers() {
 const MemberTable<SheetsObject>& SheetsMembers() {
   static const MemberTable<SheetsObject> table = [] {
     MemberTable<SheetsObject> t;
-    using Args = std::vector<Variant>;
-    t.add("count", [](SheetsObject& self, CallKind kind, Args&) {
+    using Args = std::span<Variant>;
+    t.add("count", [](SheetsObject& self, CallKind kind, Args) {
       RefusePut("Count", kind);
       return Variant(static_cast<std::int32_t>(self.document()->model.sheets.size()));
     });
-    auto item = [](SheetsObject& self, CallKind kind, Args& args) -> Variant {
+    auto item = [](SheetsObject& self, CallKind kind, Args args) -> Variant {
       RefusePut("Item", kind);
       automation::ExpectArgs("Item", args, 1, 1);
       const auto& sheets = self.document()->model.sheets;
@@ -99,12 +99,12 @@ const MemberTable<SheetsObject>& SheetsMembers() {
 const MemberTable<WorkbookObject>& WorkbookMembers() {
   static const MemberTable<WorkbookObject> table = [] {
     MemberTable<WorkbookObject> t;
-    using Args = std::vector<Variant>;
-    t.add("name", [](WorkbookObject& self, CallKind kind, Args&) {
+    using Args = std::span<Variant>;
+    t.add("name", [](WorkbookObject& self, CallKind kind, Args) {
       RefusePut("Name", kind);
       return Variant(self.document()->name);
     });
-    auto sheets = [](WorkbookObject& self, CallKind kind, Args& args) -> Variant {
+    auto sheets = [](WorkbookObject& self, CallKind kind, Args args) -> Variant {
       RefusePut("Worksheets", kind);
       SheetsObject collection(self.document());
       if (Given(args, 0)) return collection.invoke("item", kind, args);
@@ -112,15 +112,15 @@ const MemberTable<WorkbookObject>& WorkbookMembers() {
     };
     t.add("worksheets", sheets);
     t.add("sheets", sheets);
-    t.add("activesheet", [](WorkbookObject& self, CallKind kind, Args&) {
+    t.add("activesheet", [](WorkbookObject& self, CallKind kind, Args) {
       RefusePut("ActiveSheet", kind);
       return Variant(ActiveSheetOf(self.document()));
     });
-    t.add("Activate", [](WorkbookObject& self, CallKind, Args&) {
+    t.add("Activate", [](WorkbookObject& self, CallKind, Args) {
       self.app().active = self.document();
       return Variant();
     });
-    t.add("close", [](WorkbookObject& self, CallKind, Args&) {
+    t.add("close", [](WorkbookObject& self, CallKind, Args) {
       self.app().close(self.document());
       return Variant();
     });
@@ -138,16 +138,15 @@ ObjectPtr ActiveSheetOf(const DocumentPtr& document) {
   return std::make_shared<WorksheetObject>(SheetRef{document, index});
 }
 
-Variant WorkbooksObject::invoke(std::string_view member, CallKind kind,
-                                std::vector<Variant>& args) {
+Variant WorkbooksObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return WorkbooksMembers().invoke(*this, "Workbooks", member, kind, args);
 }
 
-Variant WorkbookObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant WorkbookObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return WorkbookMembers().invoke(*this, "Workbook", member, kind, args);
 }
 
-Variant SheetsObject::invoke(std::string_view member, CallKind kind, std::vector<Variant>& args) {
+Variant SheetsObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return SheetsMembers().invoke(*this, "Sheets", member, kind, args);
 }
 

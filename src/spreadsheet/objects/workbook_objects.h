@@ -15,7 +15,7 @@ class WorkbooksObject : public automation::Object {
  public:
   explicit WorkbooksObject(std::shared_ptr<ApplicationState> app) : app_(std::move(app)) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
   ApplicationState& app() const { return *app_; }
   const std::shared_ptr<ApplicationState>& state() const { return app_; }
 
@@ -29,7 +29,7 @@ class WorkbookObject : public automation::Object {
   WorkbookObject(std::shared_ptr<ApplicationState> app, DocumentPtr document)
       : app_(std::move(app)), document_(std::move(document)) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
   ApplicationState& app() const { return *app_; }
   const DocumentPtr& document() const { return document_; }
 
@@ -43,7 +43,7 @@ class SheetsObject : public automation::Object {
  public:
   explicit SheetsObject(DocumentPtr document) : document_(std::move(document)) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
   const DocumentPtr& document() const { return document_; }
 
  private:

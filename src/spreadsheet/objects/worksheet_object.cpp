@@ -39,7 +39,7 @@ RangeRef AreaArg(const Variant& arg) {
 
 // The whole sheet walked by rows, columns or cells; forwards an index to it.
 Variant WholeSheet(WorksheetObject& self, RangeSpan span, std::string_view name, CallKind kind,
-                   std::vector<Variant>& args) {
+                   std::span<Variant> args) {
   const std::size_t n = kind == CallKind::Put ? args.size() - 1 : args.size();
   // rows("2:3") and Columns("B:D") name several whole rows or columns.
   if (n == 1 && span != RangeSpan::Cells && kind == CallKind::Get) {
@@ -58,8 +58,8 @@ Variant WholeSheet(WorksheetObject& self, RangeSpan span, std::string_view name,
 const MemberTable<WorksheetObject>& Members() {
   static const MemberTable<WorksheetObject> table = [] {
     MemberTable<WorksheetObject> t;
-    using Args = std::vector<Variant>;
-    t.add("name", [](WorksheetObject& self, CallKind kind, Args& args) {
+    using Args = std::span<Variant>;
+    t.add("name", [](WorksheetObject& self, CallKind kind, Args args) {
       Worksheet& sheet = self.sheetRef().sheet();
       if (kind == CallKind::Get) return Variant(sheet.name);
       std::string name = automation::PutValue("Name", args).toString();
@@ -69,11 +69,11 @@ const MemberTable<WorksheetObject>& Members() {
       sheet.name = std::move(name);
       return Variant();
     });
-    t.add("index", [](WorksheetObject& self, CallKind kind, Args&) {
+    t.add("index", [](WorksheetObject& self, CallKind kind, Args) {
       RefusePut("Index", kind);
       return Variant(static_cast<std::int32_t>(self.sheetRef().index + 1));
     });
-    t.add("Unprotect", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("Unprotect", [](WorksheetObject& self, CallKind kind, Args args) {
       RefusePut("Unprotect", kind);
       Protection& protection = self.sheetRef().sheet().protection;
       if (!protection.isProtected) return Variant();
@@ -91,7 +91,7 @@ const MemberTable<WorksheetObject>& Members() {
       self.sheetRef().document->touch();
       return Variant();
     });
-    t.add("Protect", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("Protect", [](WorksheetObject& self, CallKind kind, Args args) {
       RefusePut("Protect", kind);
       Protection& protection = self.sheetRef().sheet().protection;
       const std::string password = Given(args, 0) ? args[0].toString() : std::string();
@@ -100,25 +100,25 @@ const MemberTable<WorksheetObject>& Members() {
       protection.passwordHash = password.empty() ? 0 : LegacyPasswordHash(password);
       return Variant();
     });
-    t.add("ProtectContents", [](WorksheetObject& self, CallKind kind, Args&) {
+    t.add("ProtectContents", [](WorksheetObject& self, CallKind kind, Args) {
       RefusePut("ProtectContents", kind);
       return Variant(self.sheetRef().sheet().protection.isProtected);
     });
-    t.add("usedrange", [](WorksheetObject& self, CallKind kind, Args&) {
+    t.add("usedrange", [](WorksheetObject& self, CallKind kind, Args) {
       RefusePut("UsedRange", kind);
       const SheetRef& s = self.sheetRef();
       return Variant(RangeObject::Make(s, s.document->usedRange(s.index)));
     });
-    t.add("cells", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("cells", [](WorksheetObject& self, CallKind kind, Args args) {
       return WholeSheet(self, RangeSpan::Cells, "cells", kind, args);
     });
-    t.add("rows", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("rows", [](WorksheetObject& self, CallKind kind, Args args) {
       return WholeSheet(self, RangeSpan::Rows, "rows", kind, args);
     });
-    t.add("Columns", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("Columns", [](WorksheetObject& self, CallKind kind, Args args) {
       return WholeSheet(self, RangeSpan::Columns, "Columns", kind, args);
     });
-    t.add("range", [](WorksheetObject& self, CallKind kind, Args& args) {
+    t.add("range", [](WorksheetObject& self, CallKind kind, Args args) {
       RefusePut("Range", kind);
       automation::ExpectArgs("Range", args, 1, 2);
       RangeRef area = AreaArg(args[0]);
@@ -131,16 +131,16 @@ const MemberTable<WorksheetObject>& Members() {
       }
       return Variant(RangeObject::Make(self.sheetRef(), area));
     });
-    t.add("StandardWidth", [](WorksheetObject& self, CallKind kind, Args&) {
+    t.add("StandardWidth", [](WorksheetObject& self, CallKind kind, Args) {
       RefusePut("StandardWidth", kind);
       return Variant(PixelsToColumnWidth(self.sheetRef().sheet().defaultColumnPixels,
                                          self.sheetRef().workbook().maxDigitWidth));
     });
-    t.add("StandardHeight", [](WorksheetObject& self, CallKind kind, Args&) {
+    t.add("StandardHeight", [](WorksheetObject& self, CallKind kind, Args) {
       RefusePut("StandardHeight", kind);
       return Variant(self.sheetRef().sheet().defaultRowHeight);
     });
-    t.add("Activate", [](WorksheetObject& self, CallKind, Args&) {
+    t.add("Activate", [](WorksheetObject& self, CallKind, Args) {
       self.sheetRef().workbook().activeSheet = self.sheetRef().index;
       return Variant();
     });
@@ -151,8 +151,7 @@ const MemberTable<WorksheetObject>& Members() {
 
 }  // namespace
 
-Variant WorksheetObject::invoke(std::string_view member, CallKind kind,
-                                std::vector<Variant>& args) {
+Variant WorksheetObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {
   return Members().invoke(*this, kClass, member, kind, args);
 }
 

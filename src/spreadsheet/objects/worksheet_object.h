@@ -19,7 +19,7 @@ class WorksheetObject : public automation::Object {
  public:
   explicit WorksheetObject(SheetRef sheet) : sheet_(std::move(sheet)) {}
   automation::Variant invoke(std::string_view member, automation::CallKind kind,
-                             std::vector<automation::Variant>& args) override;
+                             std::span<automation::Variant> args) override;
 
   const SheetRef& sheetRef() const { return sheet_; }
 
