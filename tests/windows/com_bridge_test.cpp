@@ -197,7 +197,7 @@ class EchoObject : public automation::Object {
  public:
   Variant invoke(std::string_view member, CallKind kind, std::span<Variant> args) override {
     calls.push_back(std::string(member) + (kind == CallKind::Put ? " put" : " get"));
-    received = args;
+    received.assign(args.begin(), args.end());
     if (member == "fail") throw automation::Error("The drawing is locked.");
     if (member == "fill") {
       args[0].deref() = Variant("filled");
