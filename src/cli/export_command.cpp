@@ -76,16 +76,22 @@ int RunExport(const std::vector<std::string>& args) {
 
   // Read the workbook before anything else, so a file the spreadsheet cannot open
   // gets its reason instead of the export's silence about it.
-  spreadsheet::Workbook workbook = spreadsheet::ReadWorkbookFile(workbookPath);
-  if (auto choice = a.value("--sheet")) workbook.activeSheet = ChooseSheet(workbook, *choice);
-  auto& sheet = workbook.sheets.at(workbook.activeSheet);
-  if (sheet.protection.isProtected && sheet.protection.hasPassword)
-    throw CommandError("the " + std::string(a.has("--sheet") ? "" : "active ") + "sheet \"" +
-                       sheet.name + "\" of '" + workbookPath.string() +
-                       "' is protected with a password; unprotect it in the spreadsheet and "
-                       "export again. Nothing was exported.");
-  if (range) sheet = CutRange(sheet, *range);
-  RefuseOversizedTableData(workbook, sheet, range);
+  auto prepare = [&] {
+    spreadsheet::Workbook workbook = spreadsheet::ReadWorkbookFile(workbookPath);
+    if (auto choice = a.value("--sheet")) workbook.activeSheet = ChooseSheet(workbook, *choice);
+    auto& sheet = workbook.sheets.at(workbook.activeSheet);
+    if (sheet.protection.isProtected && sheet.protection.hasPassword)
+      throw CommandError("the " + std::string(a.has("--sheet") ? "" : "active ") + "sheet \"" +
+                         sheet.name + "\" of '" + workbookPath.string() +
+                         "' is protected with a password; unprotect it in the spreadsheet and "
+                         "export again. Nothing was exported.");
+    if (range) sheet = CutRange(sheet, *range);
+    RefuseOversizedTableData(workbook, sheet, range);
+    return workbook;
+  };
+  // The spreadsheet takes this one over when it opens the file, rather than a copy.
+  std::optional<spreadsheet::Workbook> prepared = prepare();
+  const std::string sheetName = prepared->sheets.at(prepared->activeSheet).name;
 
   // From reading the drawing to replacing it, no other command of ours writes it:
   // a concurrent export waits and then adds its table to this one's result.
@@ -106,13 +112,17 @@ int RunExport(const std::vector<std::string>& args) {
   auto drawingApp = drawing::MakeApplication(drawing);
   automation::Registration host =
       automation::RegisterActiveObject(contract::kDrawingProgId, drawingApp);
-  automation::Registration spreadsheetFactory =
-      automation::RegisterFactory(contract::kSpreadsheetProgId, [&workbook, workbookPath] {
+  automation::Registration spreadsheetFactory = automation::RegisterFactory(
+      contract::kSpreadsheetProgId, [&prepared, &prepare, workbookPath] {
         return std::make_shared<spreadsheet::Application>(
-            [&workbook, workbookPath](const std::string& path) {
-              // The file the dialog chose was read above; anything else is read afresh.
-              if (fs::path(path) == workbookPath) return workbook;
-              return spreadsheet::ReadWorkbookFile(path);
+            [&prepared, &prepare, workbookPath](const std::string& path) {
+              // The file the dialog chose was read above; anything else is read afresh,
+              // and that file too when it is opened again.
+              if (fs::path(path) != workbookPath) return spreadsheet::ReadWorkbookFile(path);
+              if (!prepared) return prepare();
+              spreadsheet::Workbook workbook = std::move(*prepared);
+              prepared.reset();
+              return workbook;
             });
       });
 
@@ -132,7 +142,7 @@ int RunExport(const std::vector<std::string>& args) {
   for (const TableReference& t : after)
     if (!before.count(t.id)) added = &t;
   if (!added)
-    throw CommandError("the sheet \"" + sheet.name +
+    throw CommandError("the sheet \"" + sheetName +
                        "\" gave no table (the spreadsheet refused to read it); '" +
                        drawingPath.string() + "' is unchanged");
 

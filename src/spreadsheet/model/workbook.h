@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contract/host_contract.h"
+#include "spreadsheet/model/cell_table.h"
 
 namespace tabulo::spreadsheet {
 
@@ -70,27 +71,6 @@ struct CellFormat {
 // A hash of every field of a format, for finding equal formats quickly.
 std::size_t HashFormat(const CellFormat& format);
 
-// Error values a cell can hold (#DIV/0! ...), as their displayed text.
-struct ErrorValue {
-  std::string text;
-  friend bool operator==(const ErrorValue&, const ErrorValue&) = default;
-};
-
-// Empty, a number (dates are serial numbers), a string, a Boolean or an error.
-using CellValue = std::variant<std::monostate, double, std::string, bool, ErrorValue>;
-
-struct Cell {
-  CellValue value;
-  std::uint32_t format = 0;  // index into Workbook::formats
-  bool hasFormula = false;   // the value is a formula's cached result
-};
-
-struct CellRef {
-  std::int32_t row = 1;
-  std::int32_t column = 1;
-  friend auto operator<=>(const CellRef&, const CellRef&) = default;
-};
-
 struct RangeRef {
   CellRef first;
   CellRef last;
@@ -109,7 +89,7 @@ struct Protection {
 
 struct Worksheet {
   std::string name;
-  std::map<CellRef, Cell> cells;  // only cells with a value or a non-default format
+  CellTable cells;  // only cells with a value or a non-default format
 
   // Row heights in points; rows not listed have defaultRowHeight.
   double defaultRowHeight = 12.75;
