@@ -1,7 +1,9 @@
 #include "spreadsheet/numfmt/number_format.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -52,7 +54,7 @@ bool ConditionKeepsSign(const Condition& condition) {
   return !onlyNegatives;
 }
 
-Choice ChooseSection(const std::vector<const Section*>& sections, double value) {
+Choice ChooseSection(std::span<const Section* const> sections, double value) {
   const Section* first = sections[0];
   const Section* second = sections.size() > 1 ? sections[1] : nullptr;
   const Section* third = sections.size() > 2 ? sections[2] : nullptr;
@@ -130,13 +132,14 @@ std::string FormatNumber(double value, std::string_view code, bool date1904) {
   if (IsBlank(code)) return FormatGeneral(value);
   const ParsedFormat& format = Parsed(code);
   const Section* text = TextSection(format);
-  std::vector<const Section*> sections;
+  std::array<const Section*, kMaxSections> sections{};
+  std::size_t count = 0;
   for (std::size_t i = 0; i < std::min(format.sections.size(), kMaxSections); ++i) {
-    if (&format.sections[i] != text) sections.push_back(&format.sections[i]);
+    if (&format.sections[i] != text) sections[count++] = &format.sections[i];
   }
   // "@" alone, or a text section alone: numbers show as General.
-  if (sections.empty()) return FormatGeneral(value);
-  const Choice choice = ChooseSection(sections, value);
+  if (count == 0) return FormatGeneral(value);
+  const Choice choice = ChooseSection(std::span(sections.data(), count), value);
   if (!choice.found) return std::string(kUnshowable);
   return RenderSection(choice, value, date1904);
 }

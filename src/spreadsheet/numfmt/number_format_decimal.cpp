@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "automation/invariant_number.h"
-
 namespace tabulo::spreadsheet::numfmt {
 
 namespace {
@@ -38,10 +36,13 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
 DecimalDigits DecimalDigits::Of(double value) {
   DecimalDigits result;
   if (value == 0 || !std::isfinite(value)) return result;
-  const std::string text =
-      automation::FormatInvariantDouble(std::fabs(value), std::chars_format::scientific, 14);
-  // text: d.dddddddddddddde[+-]xx
-  const char* p = text.c_str();
+  // d.dddddddddddddde[+-]xx, in place: to_chars follows no locale.
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text - 1, std::fabs(value),
+                                 std::chars_format::scientific, 14)
+                       .ptr;
+  *end = '\0';
+  const char* p = text;
   for (; *p != 'e'; ++p) {
     if (*p != '.') result.digits.push_back(*p);
   }
