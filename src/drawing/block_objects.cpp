@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "drawing/entity_object.h"
+#include "drawing/text_codec.h"
 
 namespace tabulo::drawing {
 namespace {
@@ -28,10 +29,10 @@ bool IsNameArg(const Variant& arg) {
   return arg.deref().kind() == VarKind::String;
 }
 
-std::string TextLayerStyle(const Drawing& drawing, std::string_view variable,
-                           std::string fallback) {
-  const TagText* value = drawing.HeaderValue(variable);
-  return value && !value->empty() ? value->str() : fallback;
+std::string_view TextLayerStyle(const Drawing& drawing, std::string_view variable,
+                                std::string_view fallback) {
+  auto value = drawing.HeaderValue(variable);
+  return value && !value->empty() ? *value : fallback;
 }
 
 // Entities added the same way to a block definition or to model space.
@@ -40,15 +41,13 @@ ObjectPtr AddLine(const std::shared_ptr<DocumentObject>& document, Block* block,
   ExpectArgs("addline", args, 2, 2);
   automation::Point3 start = automation::ToPoint(args[0]);
   automation::Point3 end = automation::ToPoint(args[1]);
-  RecordPtr line = document->drawing().NewEntity("LINE", "AcDbLine", block);
-  // Room for the points and a colour, so that the tags are allocated once.
-  line->tags.reserve(line->tags.size() + 7);
-  line->tags.insert(line->tags.end(), {{10, FormatReal(start.x)},
-                                       {20, FormatReal(start.y)},
-                                       {30, FormatReal(start.z)},
-                                       {11, FormatReal(end.x)},
-                                       {21, FormatReal(end.y)},
-                                       {31, FormatReal(end.z)}});
+  RecordPtr line = document->drawing().NewEntity("LINE", "AcDbLine", block,
+                                                 {{10, RealTextOf(start.x)},
+                                                  {20, RealTextOf(start.y)},
+                                                  {30, RealTextOf(start.z)},
+                                                  {11, RealTextOf(end.x)},
+                                                  {21, RealTextOf(end.y)},
+                                                  {31, RealTextOf(end.z)}});
   return MakeEntityObject(document, line);
 }
 
@@ -62,20 +61,21 @@ ObjectPtr AddMText(const std::shared_ptr<DocumentObject>& document, Block* block
   std::string text = args[2].toString();
   Drawing& drawing = document->drawing();
   double height = 2.5;
-  if (const TagText* size = drawing.HeaderValue("$TEXTSIZE"))
+  if (auto size = drawing.HeaderValue("$TEXTSIZE"))
     if (auto value = ParseReal(*size); value && *value > 0) height = *value;
-  RecordPtr mtext = drawing.NewEntity("MTEXT", "AcDbMText", block);
-  // Room for the text's data, its contents and a colour (more for a long text).
-  mtext->tags.reserve(mtext->tags.size() + 10);
-  mtext->tags.insert(mtext->tags.end(), {{10, FormatReal(at.x)},
-                                         {20, FormatReal(at.y)},
-                                         {30, FormatReal(at.z)},
-                                         {40, FormatReal(height)},
-                                         {41, FormatReal(width)},
-                                         {71, "1"},
-                                         {72, "1"},
-                                         {7, TextLayerStyle(drawing, "$TEXTSTYLE", "Standard")}});
-  SetMTextContents(mtext->tags, text);
+  // The style is read before the record is made: a new handle rewrites the
+  // header's $HANDSEED, not $TEXTSTYLE, but the view must not outlive a change.
+  const std::string style(TextLayerStyle(drawing, "$TEXTSTYLE", "Standard"));
+  const std::string stored = EncodeStoredText(text);
+  const std::vector<TagView> groups = MTextGroups(stored);
+  const RealText values[] = {RealTextOf(at.x), RealTextOf(at.y), RealTextOf(at.z),
+                             RealTextOf(height), RealTextOf(width)};
+  // The text's data, its text groups after the alignment, then its style.
+  std::vector<TagView> data = {{10, values[0]}, {20, values[1]}, {30, values[2]}, {40, values[3]},
+                               {41, values[4]}, {71, "1"},       {72, "1"}};
+  data.insert(data.end(), groups.begin(), groups.end());
+  data.push_back({7, style});
+  RecordPtr mtext = drawing.NewEntity("MTEXT", "AcDbMText", block, data.data(), data.size());
   return MakeEntityObject(document, mtext);
 }
 
@@ -132,7 +132,7 @@ class BlockObject : public automation::Object {
         const Tags& tags = s.block_->begin->tags;
         TagRange range = SubclassRange(tags, "AcDbBlockBegin");
         auto coordinate = [&](int code) {
-          const TagText* value = GetValue(tags, range, code);
+          auto value = GetValue(tags, range, code);
           return value ? ParseReal(*value).value_or(0.0) : 0.0;
         };
         return Variant(automation::MakePoint(coordinate(10), coordinate(20), coordinate(30)));
@@ -202,15 +202,15 @@ class ModelSpaceObject : public automation::Object {
         BlockPtr block = s.drawing().FindBlock(name);
         if (!block) throw Error("Key not found: the drawing has no block named \"" + name + "\".");
         RecordPtr insert = s.drawing().NewEntity("INSERT", "AcDbBlockReference", nullptr);
-        insert->tags.insert(insert->tags.end(), {{2, block->name()},
-                                                 {10, FormatReal(at.x)},
-                                                 {20, FormatReal(at.y)},
-                                                 {30, FormatReal(at.z)},
-                                                 {41, FormatReal(scale[0])},
-                                                 {42, FormatReal(scale[1])},
-                                                 {43, FormatReal(scale[2])}});
+        const std::string blockName = block->name();
+        const RealText values[] = {RealTextOf(at.x),     RealTextOf(at.y),
+                                   RealTextOf(at.z),     RealTextOf(scale[0]),
+                                   RealTextOf(scale[1]), RealTextOf(scale[2])};
+        const TagView data[] = {{2, blockName},  {10, values[0]}, {20, values[1]}, {30, values[2]},
+                                {41, values[3]}, {42, values[4]}, {43, values[5]}};
+        insert->tags.insert(insert->tags.size(), data, std::size(data));
         if (rotation != 0)
-          insert->tags.push_back({50, FormatReal(rotation * 180.0 / std::numbers::pi)});
+          insert->tags.push_back({50, RealTextOf(rotation * 180.0 / std::numbers::pi)});
         return Variant(MakeEntityObject(s.document_, insert));
       });
       return t;

@@ -14,7 +14,7 @@ using automation::Error;
 
 std::string CodeValue(const Tags& tags, int code) {
   std::size_t at = FindCode(tags, code, 1, XDataBegin(tags));
-  return at == npos ? std::string() : tags[at].value.str();
+  return at == npos ? std::string() : std::string(tags.value(at));
 }
 
 // Names the host refuses for symbol table entries.
@@ -53,6 +53,13 @@ std::shared_ptr<Drawing> Drawing::New() {
 
 void Drawing::Index() {
   handles_.clear();
+  fresh_.clear();
+  std::size_t records = 0;
+  for (const Section& section : sections) records += section.records.size();
+  for (const Table& table : tables) records += table.entries.size() + 2;
+  for (const BlockPtr& block : blocks) records += block->entities.size() + 2;
+  records += entities.size();
+  handles_.reserve(records);
   std::uint64_t highest = 0;
   auto add = [&](Record& record) {
     auto handle = record.handle();
@@ -68,7 +75,7 @@ void Drawing::Index() {
     for (const Tags& follower : record.followers) {
       std::size_t at = FindCode(follower, 5, 1, XDataBegin(follower));
       if (at == npos) continue;
-      auto followerHandle = ParseHandle(follower[at].value);
+      auto followerHandle = ParseHandle(follower.value(at));
       if (!followerHandle) continue;
       auto [it, fresh] = handles_.emplace(*followerHandle, &record);
       if (!fresh)
@@ -101,7 +108,7 @@ void Drawing::Index() {
     }
   }
 
-  const TagText* seed = HeaderValue("$HANDSEED");
+  auto seed = HeaderValue("$HANDSEED");
   std::uint64_t seedValue = seed ? ParseHandle(*seed).value_or(0) : 0;
   if (seedValue <= highest && highest != UINT64_MAX) {
     // A seed at or below a handle in use would hand out that handle again.
@@ -109,17 +116,37 @@ void Drawing::Index() {
     SetHeaderValue("$HANDSEED", 5, FormatHandle(seedValue));
   }
   seed_ = seedValue;
+  freshBase_ = seedValue;
   modelSpaceValid_ = false;
 }
 
-const TagText* Drawing::HeaderValue(std::string_view name) const {
-  for (const Section& section : sections) {
+std::optional<std::string_view> Drawing::HeaderValue(std::string_view name) const {
+  for (const HeaderPlace& place : headerPlaces_) {
+    if (place.name != name) continue;
+    // Still where it was found, unless sections or variables were added since.
+    if (place.section < sections.size() && sections[place.section].name == "HEADER") {
+      const HeadTags& head = sections[place.section].head;
+      if (place.tag < head.size() && head[place.tag - 1].code == 9 &&
+          head[place.tag - 1].value == name)
+        return head[place.tag].value.view();
+    }
+    break;
+  }
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    const Section& section = sections[s];
     if (section.name != "HEADER") continue;
     for (std::size_t i = 0; i + 1 < section.head.size(); ++i)
-      if (section.head[i].code == 9 && section.head[i].value == name)
-        return &section.head[i + 1].value;
+      if (section.head[i].code == 9 && section.head[i].value == name) {
+        auto known = std::find_if(headerPlaces_.begin(), headerPlaces_.end(),
+                                  [&](const HeaderPlace& place) { return place.name == name; });
+        if (known != headerPlaces_.end())
+          *known = HeaderPlace{std::string(name), s, i + 1};
+        else
+          headerPlaces_.push_back(HeaderPlace{std::string(name), s, i + 1});
+        return section.head[i + 1].value.view();
+      }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void Drawing::SetHeaderValue(std::string_view name, int code, std::string value) {
@@ -138,8 +165,8 @@ void Drawing::SetHeaderValue(std::string_view name, int code, std::string value)
 }
 
 std::string Drawing::Version() const {
-  const TagText* version = HeaderValue("$ACADVER");
-  return version ? version->str() : std::string("AC1015");
+  auto version = HeaderValue("$ACADVER");
+  return version ? std::string(*version) : std::string("AC1015");
 }
 
 std::uint64_t Drawing::AllocateHandle() {
@@ -151,7 +178,7 @@ std::uint64_t Drawing::AllocateHandle() {
   // allocates a handle per entity.
   auto cached = [&]() -> TagText* {
     if (seedSection_ >= sections.size()) return nullptr;
-    Tags& head = sections[seedSection_].head;
+    HeadTags& head = sections[seedSection_].head;
     if (seedTag_ == 0 || seedTag_ >= head.size() || head[seedTag_ - 1].code != 9 ||
         head[seedTag_ - 1].value != "$HANDSEED")
       return nullptr;
@@ -173,6 +200,10 @@ std::uint64_t Drawing::AllocateHandle() {
 }
 
 Record* Drawing::FindHandle(std::uint64_t handle) const {
+  if (handle >= freshBase_ && handle < seed_) {
+    std::uint64_t slot = handle - freshBase_;
+    return slot < fresh_.size() ? fresh_[slot] : nullptr;
+  }
   auto it = handles_.find(handle);
   return it == handles_.end() ? nullptr : it->second;
 }
@@ -224,19 +255,34 @@ void Drawing::EnsureSection(std::string_view name) {
     if (it->name == name) return;
     if (rank(it->name) < rank(name)) at = it + 1;
   }
-  sections.insert(at, Section{std::string(name), Tags{{2, std::string(name)}}, {}});
+  sections.insert(at, Section{std::string(name), HeadTags{{2, std::string(name)}}, {}});
+}
+
+void Drawing::SetIndexed(std::uint64_t handle, Record* record) {
+  if (handle >= freshBase_ && handle < seed_) {
+    std::uint64_t slot = handle - freshBase_;
+    if (slot >= fresh_.size()) {
+      if (!record) return;
+      fresh_.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    }
+    fresh_[static_cast<std::size_t>(slot)] = record;
+  } else if (record) {
+    handles_[handle] = record;
+  } else {
+    handles_.erase(handle);
+  }
 }
 
 void Drawing::IndexRecord(Record& record) {
-  if (auto handle = record.handle()) handles_[*handle] = &record;
+  if (auto handle = record.handle()) SetIndexed(*handle, &record);
 }
 
 void Drawing::Unindex(const Record& record) {
-  if (auto handle = record.handle()) handles_.erase(*handle);
+  if (auto handle = record.handle()) SetIndexed(*handle, nullptr);
   for (const Tags& follower : record.followers) {
     std::size_t at = FindCode(follower, 5, 1, XDataBegin(follower));
     if (at != npos)
-      if (auto handle = ParseHandle(follower[at].value)) handles_.erase(*handle);
+      if (auto handle = ParseHandle(follower.value(at))) SetIndexed(*handle, nullptr);
   }
 }
 
@@ -244,12 +290,12 @@ void Drawing::AddTableEntry(std::string_view tableName, RecordPtr entry) {
   Table* table = FindTable(tableName);
   if (!table) throw Error("The drawing has no " + std::string(tableName) + " table.");
   auto tableHandle = table->head->handle();
-  entry->tags.insert(entry->tags.begin() + 2, Tag{330, FormatHandle(tableHandle.value_or(0))});
+  entry->tags.insert(2, TagView{330, FormatHandle(tableHandle.value_or(0))});
   table->entries.push_back(entry);
   IndexRecord(*entry);
   // The TABLE's group 70 counts its entries.
   TagRange range{1, table->head->tags.size()};
-  const TagText* count = GetValue(table->head->tags, range, 70);
+  auto count = GetValue(table->head->tags, range, 70);
   auto old = count ? ParseInteger(*count).value_or(0) : 0;
   auto now = static_cast<std::int64_t>(table->entries.size());
   if (!count || old < now) SetValue(table->head->tags, range, 70, std::to_string(now));
@@ -345,19 +391,36 @@ void Drawing::DeleteBlock(const BlockPtr& block) {
   blocks.erase(std::remove(blocks.begin(), blocks.end(), block), blocks.end());
 }
 
-RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, Block* block) {
+RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, Block* block,
+                             const TagView* data, std::size_t dataCount) {
   std::optional<std::uint64_t> owner =
       block ? (block->record ? block->record->handle() : std::nullopt) : ModelSpaceHandle();
   if (block && block->erased) throw Error("Object was erased: the block is deleted.");
   if (!block) EnsureSection("ENTITIES");
-  const TagText* currentLayer = HeaderValue("$CLAYER");
+  auto currentLayer = HeaderValue("$CLAYER");
   auto entity = std::make_shared<Record>();
-  entity->tags = {{0, std::string(type)},
-                  {5, FormatHandle(AllocateHandle())},
-                  {330, FormatHandle(owner.value_or(0))},
-                  {100, "AcDbEntity"},
-                  {8, currentLayer && !currentLayer->empty() ? *currentLayer : std::string("0")},
-                  {100, std::string(subclass)}};
+  const std::string handle = FormatHandle(AllocateHandle());
+  const std::string ownerHandle = FormatHandle(owner.value_or(0));
+  // The whole record at once: its block is allocated to the byte.
+  constexpr std::size_t kCommon = 6;
+  TagView common[kCommon] = {
+      {0, type},
+      {5, handle},
+      {330, ownerHandle},
+      {100, "AcDbEntity"},
+      {8, currentLayer && !currentLayer->empty() ? *currentLayer : std::string_view("0")},
+      {100, subclass}};
+  TagView onStack[24];
+  std::vector<TagView> onHeap;
+  TagView* all = onStack;
+  const std::size_t count = kCommon + dataCount;
+  if (count > std::size(onStack)) {
+    onHeap.resize(count);
+    all = onHeap.data();
+  }
+  std::copy(common, common + kCommon, all);
+  std::copy(data, data + dataCount, all + kCommon);
+  entity->tags = Tags(all, count);
   IndexRecord(*entity);
   if (block) {
     block->entities.push_back(entity);

@@ -17,7 +17,7 @@ namespace tabulo::drawing {
 // content in Drawing::tables, blocks and entities instead.
 struct Section {
   std::string name;
-  Tags head;
+  HeadTags head;
   std::vector<RecordPtr> records;
 };
 
@@ -47,7 +47,7 @@ using BlockPtr = std::shared_ptr<Block>;
 // and is written back unchanged.
 class Drawing {
  public:
-  Tags leading;                     // 999 comments before the first section
+  HeadTags leading;                 // 999 comments before the first section
   std::string lineEnd = "\r\n";     // as the file read had them; new drawings as the host writes
   std::vector<Section> sections;    // in file order
   std::vector<Table> tables;        // content of TABLES
@@ -61,8 +61,8 @@ class Drawing {
   // filled; throws DxfError naming the handle when two records share one.
   void Index();
 
-  // Header variable value (the first value tag after (9, name)); nullptr if absent.
-  const TagText* HeaderValue(std::string_view name) const;
+  // Header variable value (the first value tag after (9, name)); nullopt if absent.
+  std::optional<std::string_view> HeaderValue(std::string_view name) const;
   void SetHeaderValue(std::string_view name, int code, std::string value);
   // $ACADVER, e.g. "AC1015".
   std::string Version() const;
@@ -92,8 +92,13 @@ class Drawing {
 
   // A new entity record of `type` with subclass `subclass`, owned by `block` (or
   // model space when null): its handle, owner, layer and subclass markers are
-  // set; the caller appends the subclass data to the returned tags.
-  RecordPtr NewEntity(std::string_view type, std::string_view subclass, Block* block);
+  // set, followed by `data`, the subclass data.
+  RecordPtr NewEntity(std::string_view type, std::string_view subclass, Block* block,
+                      const TagView* data, std::size_t count);
+  RecordPtr NewEntity(std::string_view type, std::string_view subclass, Block* block,
+                      std::initializer_list<TagView> data = {}) {
+    return NewEntity(type, subclass, block, data.begin(), data.size());
+  }
   void EraseEntity(const RecordPtr& entity);
 
   // Registered application names (the APPID table), compared case-insensitively.
@@ -105,10 +110,22 @@ class Drawing {
   // that what is added to it is written.
   void EnsureSection(std::string_view name);
   void Unindex(const Record& record);
+  // Indexes `record` under `handle`, or drops the handle when record is null.
+  void SetIndexed(std::uint64_t handle, Record* record);
   void IndexRecord(Record& record);
   void AddTableEntry(std::string_view tableName, RecordPtr entry);
 
+  // Handles of the records read, and of records made since (handed out in a row
+  // from freshBase_, so a plain vector holds them: an export makes one per line).
   std::unordered_map<std::uint64_t, Record*> handles_;
+  std::vector<Record*> fresh_;
+  std::uint64_t freshBase_ = 1;
+  // Where header variables were found: each new entity asks for a few.
+  struct HeaderPlace {
+    std::string name;
+    std::size_t section, tag;
+  };
+  mutable std::vector<HeaderPlace> headerPlaces_;
   std::uint64_t seed_ = 1;
   std::size_t seedSection_ = 0, seedTag_ = 0;  // where the $HANDSEED value was last seen
   std::vector<RecordPtr> modelSpace_;

@@ -179,29 +179,42 @@ class Loader {
     codec_ = TextCodec::For(version, codePage);
   }
 
-  Tag Decode(const RawTag& raw) const {
-    Tag tag{raw.code, {}};
-    try {
-      tag.value = codec_.Decode(ValueOf(raw));
-    } catch (const std::runtime_error& error) {
-      Fail(raw.line + 1, error.what());
+  // A value's text, checked against its group code: the file's own bytes when
+  // they are plain ASCII (nearly always), else decoded into `scratch`.
+  std::string_view DecodedValue(const RawTag& raw, std::string& scratch) const {
+    std::string_view value = ValueOf(raw);
+    bool ascii = true;
+    for (char ch : value)
+      if (static_cast<unsigned char>(ch) >= 0x80) ascii = false;
+    if (!ascii) {
+      try {
+        scratch = codec_.Decode(value);
+      } catch (const std::runtime_error& error) {
+        Fail(raw.line + 1, error.what());
+      }
+      value = scratch;
     }
     switch (KindOf(raw.code)) {
       case ValueKind::Real:
       case ValueKind::Integer:
-        if (!IsPlainDecimal(tag.value) && !ParseReal(tag.value))
-          Fail(raw.line + 1, "group code " + std::to_string(raw.code) + " needs a number, found " +
-                                 Shown(tag.value));
+        if (!IsPlainDecimal(value) && !ParseReal(value))
+          Fail(raw.line + 1,
+               "group code " + std::to_string(raw.code) + " needs a number, found " + Shown(value));
         break;
       case ValueKind::Handle:
-        if (!ParseHandle(tag.value))
+        if (!ParseHandle(value))
           Fail(raw.line + 1, "group code " + std::to_string(raw.code) +
-                                 " needs a hexadecimal handle, found " + Shown(tag.value));
+                                 " needs a hexadecimal handle, found " + Shown(value));
         break;
       case ValueKind::Text:
         break;
     }
-    return tag;
+    return value;
+  }
+
+  Tag Decode(const RawTag& raw) const {
+    std::string scratch;
+    return Tag{raw.code, DecodedValue(raw, scratch)};
   }
 
   bool IsZero(std::size_t i, std::string_view type) const {
@@ -251,11 +264,15 @@ class Loader {
       record->line = tags_[i].line;
       std::size_t recordEnd = i + 1;
       while (recordEnd < end && tags_[recordEnd].code != 0) ++recordEnd;
-      record->tags.reserve(recordEnd - i);
-      Tag head = Decode(tags_[i++]);
-      head.value = std::string(base::Trim(head.value));
-      record->tags.push_back(std::move(head));
-      while (i < end && tags_[i].code != 0) record->tags.push_back(Decode(tags_[i++]));
+      // The record's block is sized from the file: decoding changes only the
+      // rare text that is not ASCII.
+      std::size_t bytes = 0;
+      for (std::size_t k = i; k < recordEnd; ++k) bytes += tags_[k].length;
+      record->tags.reserve(recordEnd - i, bytes);
+      std::string scratch;
+      record->tags.push_back({tags_[i].code, base::Trim(DecodedValue(tags_[i], scratch))});
+      for (++i; i < end && tags_[i].code != 0; ++i)
+        record->tags.push_back({tags_[i].code, DecodedValue(tags_[i], scratch)});
       records.push_back(std::move(record));
     }
     if (name == "TABLES")

@@ -14,13 +14,20 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::string FormatReal(double value) {
-  if (!std::isfinite(value)) return "0.0";
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+RealText RealTextOf(double value) {
+  RealText text;
+  if (!std::isfinite(value)) value = 0;
+  auto result = std::to_chars(text.data, text.data + sizeof text.data - 2, value);
+  text.size = static_cast<std::size_t>(result.ptr - text.data);
+  if (std::string_view(text).find_first_of(".eEn") == std::string_view::npos) {
+    text.data[text.size++] = '.';
+    text.data[text.size++] = '0';
+  }
   return text;
+}
+
+std::string FormatReal(double value) {
+  return std::string(RealTextOf(value));
 }
 
 std::optional<double> ParseReal(std::string_view text) {
@@ -64,7 +71,7 @@ std::optional<std::uint64_t> ParseHandle(std::string_view text) {
 std::size_t FindCode(const Tags& tags, int code, std::size_t begin, std::size_t end) {
   end = std::min(end, tags.size());
   for (std::size_t i = begin; i < end; ++i)
-    if (tags[i].code == code) return i;
+    if (tags.code(i) == code) return i;
   return npos;
 }
 

@@ -25,16 +25,16 @@ class TagWriter {
     if (sink_) out_.reserve(kChunk + 4096);
   }
 
-  void Write(const Tag& tag) {
+  void Write(int code, std::string_view value) {
     // The group code right-aligned in three columns, as printf's "%3d".
-    char code[16];
-    auto end = std::to_chars(code + 3, code + sizeof code, tag.code).ptr;
-    std::size_t length = static_cast<std::size_t>(end - (code + 3));
-    char* begin = code + 3;
+    char text[16];
+    auto end = std::to_chars(text + 3, text + sizeof text, code).ptr;
+    std::size_t length = static_cast<std::size_t>(end - (text + 3));
+    char* begin = text + 3;
     for (; length < 3; ++length) *--begin = ' ';
     out_.append(begin, length);
     out_ += lineEnd_;
-    WriteValue(tag.value);
+    WriteValue(value);
     out_ += lineEnd_;
     if (sink_ && out_.size() >= kChunk) Flush();
   }
@@ -45,14 +45,16 @@ class TagWriter {
     sink_(out_);
     out_.clear();
   }
+  void Write(const HeadTags& tags) {
+    for (const Tag& tag : tags) Write(tag.code, tag.value.view());
+  }
   void Write(const Tags& tags) {
-    for (const Tag& tag : tags) Write(tag);
+    for (std::size_t i = 0; i < tags.size(); ++i) Write(tags.code(i), tags.value(i));
   }
   void Write(const Record& record) {
     Write(record.tags);
     for (const Tags& follower : record.followers) Write(follower);
   }
-  void Write(int code, std::string_view value) { Write(Tag{code, value}); }
 
   std::string& text() { return out_; }
 
@@ -114,7 +116,7 @@ void WriteSectionContent(TagWriter& writer, const Drawing& drawing, const Sectio
 }
 
 void WriteDrawing(const Drawing& drawing, TagWriter::Sink sink, std::string& text) {
-  const TagText* codePage = drawing.HeaderValue("$DWGCODEPAGE");
+  auto codePage = drawing.HeaderValue("$DWGCODEPAGE");
   TextCodec codec = TextCodec::For(drawing.Version(), codePage ? *codePage : "ANSI_1252");
   TagWriter writer(codec, drawing.lineEnd, std::move(sink));
   writer.Write(drawing.leading);

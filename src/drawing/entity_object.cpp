@@ -64,11 +64,11 @@ class EntityObject : public automation::Object {
   TagRange EntityData() const { return SubclassRange(record_->tags, "AcDbEntity"); }
 
   double Real(int code, double fallback) const {
-    const TagText* value = GetValue(record_->tags, Data(), code);
+    auto value = GetValue(record_->tags, Data(), code);
     return value ? ParseReal(*value).value_or(fallback) : fallback;
   }
   void SetReal(int code, double value, std::initializer_list<int> after) {
-    SetValue(tags(), Data(), code, FormatReal(value), after);
+    SetValue(tags(), Data(), code, RealTextOf(value), after);
   }
   Variant Point(int code) const {
     return Variant(automation::MakePoint(Real(code, 0), Real(code + 10, 0), Real(code + 20, 0)));
@@ -104,7 +104,7 @@ class EntityObject : public automation::Object {
     Property(
         t, "color",
         [](EntityObject& s) {
-          const TagText* value = GetValue(s.tags(), s.EntityData(), 62);
+          auto value = GetValue(s.tags(), s.EntityData(), 62);
           return Variant(
               static_cast<std::int32_t>(value ? ParseInteger(*value).value_or(256) : 256));
         },
@@ -123,8 +123,8 @@ class EntityObject : public automation::Object {
     Property(
         t, "Layer",
         [](EntityObject& s) {
-          const TagText* value = GetValue(s.tags(), s.EntityData(), 8);
-          return Variant(value ? *value : std::string("0"));
+          auto value = GetValue(s.tags(), s.EntityData(), 8);
+          return Variant(value ? std::string(*value) : std::string("0"));
         },
         [](EntityObject& s, const Variant& v) {
           SetValue(s.tags(), s.EntityData(), 8, v.toString(), {67});
@@ -207,8 +207,8 @@ class EntityObject : public automation::Object {
     Property(
         t, "name",
         [](EntityObject& s) {
-          const TagText* name = GetValue(s.tags(), s.Data(), 2);
-          return Variant(name ? *name : std::string());
+          auto name = GetValue(s.tags(), s.Data(), 2);
+          return Variant(name ? std::string(*name) : std::string());
         },
         [](EntityObject& s, const Variant& v) {
           std::string name = v.toString();
@@ -287,8 +287,8 @@ std::string ObjectNameOf(const Record& record) {
   std::string last;
   std::size_t end = XDataBegin(record.tags);
   for (std::size_t i = 1; i < end; ++i) {
-    if (record.tags[i].code == 101) break;
-    if (record.tags[i].code == 100) last = record.tags[i].value;
+    if (record.tags.code(i) == 101) break;
+    if (record.tags.code(i) == 100) last = record.tags.value(i);
   }
   if (!last.empty() && last != "AcDbEntity") return last;
   std::string name = "AcDb";
@@ -307,18 +307,18 @@ std::string MTextContents(const Tags& tags) {
   TagRange range = SubclassRange(tags, "AcDbMText");
   std::string stored, last;
   for (std::size_t i = range.begin; i < range.end; ++i) {
-    if (tags[i].code == 3)
-      stored += tags[i].value;
-    else if (tags[i].code == 1)
-      last = tags[i].value;
+    if (tags.code(i) == 3)
+      stored += tags.value(i);
+    else if (tags.code(i) == 1)
+      last = tags.value(i);
   }
   return DecodeStoredText(stored + last);
 }
 
-void SetMTextContents(Tags& tags, std::string_view text) {
-  std::string stored = EncodeStoredText(text);
+std::vector<TagView> MTextGroups(std::string_view stored) {
   // Chunks end on whole characters and never between a caret and its letter.
-  Tags chunks;
+  std::vector<TagView> chunks;
+  chunks.reserve(stored.size() / kChunk + 1);
   std::size_t pos = 0;
   while (stored.size() - pos > kChunk) {
     std::size_t end = pos + kChunk;
@@ -328,13 +328,19 @@ void SetMTextContents(Tags& tags, std::string_view text) {
     pos = end;
   }
   chunks.push_back({1, stored.substr(pos)});
+  return chunks;
+}
+
+void SetMTextContents(Tags& tags, std::string_view text) {
+  const std::string stored = EncodeStoredText(text);
+  const std::vector<TagView> chunks = MTextGroups(stored);
 
   TagRange range = SubclassRange(tags, "AcDbMText");
   std::size_t insertAt = range.end;
   for (std::size_t i = range.begin; i < range.end;) {
-    if (tags[i].code == 1 || tags[i].code == 3) {
+    if (tags.code(i) == 1 || tags.code(i) == 3) {
       insertAt = std::min(insertAt, i);
-      tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(i));
+      tags.erase(i);
       --range.end;
     } else {
       ++i;
@@ -343,12 +349,14 @@ void SetMTextContents(Tags& tags, std::string_view text) {
   if (insertAt == range.end) {
     // A new text goes after the position, height, width and alignment groups.
     insertAt = range.begin;
-    for (std::size_t i = range.begin; i < range.end; ++i)
-      if (tags[i].code == 10 || tags[i].code == 20 || tags[i].code == 30 || tags[i].code == 40 ||
-          tags[i].code == 41 || tags[i].code == 46 || tags[i].code == 71 || tags[i].code == 72)
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+      int code = tags.code(i);
+      if (code == 10 || code == 20 || code == 30 || code == 40 || code == 41 || code == 46 ||
+          code == 71 || code == 72)
         insertAt = i + 1;
+    }
   }
-  tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(insertAt), chunks.begin(), chunks.end());
+  tags.insert(insertAt, chunks.data(), chunks.size());
 }
 
 }  // namespace tabulo::drawing

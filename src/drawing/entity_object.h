@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "automation/object.h"
 #include "drawing/document_object.h"
@@ -22,6 +23,9 @@ std::string ObjectNameOf(const Record& record);
 // in a signed 32-bit integer with the same bits.
 std::int32_t ObjectIdOf(const Record& record);
 
+// The text groups (3 ... 1) that hold `stored` (a text as EncodeStoredText
+// stores it), viewing its bytes.
+std::vector<TagView> MTextGroups(std::string_view stored);
 // Fills a new MTEXT's or an existing one's text groups (3 ... 1) from `text`.
 void SetMTextContents(Tags& tags, std::string_view text);
 std::string MTextContents(const Tags& tags);

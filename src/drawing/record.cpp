@@ -8,24 +8,27 @@ std::optional<std::uint64_t> Record::handle() const {
   int code = type() == "DIMSTYLE" ? 105 : 5;
   std::size_t at = FindCode(tags, code, 1, XDataBegin(tags));
   if (at == npos) return std::nullopt;
-  return ParseHandle(tags[at].value);
+  return ParseHandle(tags.value(at));
 }
 
 std::optional<std::uint64_t> Record::owner() const {
   std::size_t end = XDataBegin(tags);
   bool inGroup = false;
   for (std::size_t i = 1; i < end; ++i) {
-    if (tags[i].code == 102)
-      inGroup = !tags[i].value.empty() && tags[i].value.front() == '{';
-    else if (tags[i].code == 330 && !inGroup)
-      return ParseHandle(tags[i].value);
+    int code = tags.code(i);
+    if (code == 102) {
+      std::string_view value = tags.value(i);
+      inGroup = !value.empty() && value.front() == '{';
+    } else if (code == 330 && !inGroup) {
+      return ParseHandle(tags.value(i));
+    }
   }
   return std::nullopt;
 }
 
 std::size_t XDataBegin(const Tags& tags) {
   for (std::size_t i = 1; i < tags.size(); ++i)
-    if (tags[i].code == 1001) return i;
+    if (tags.code(i) == 1001) return i;
   return tags.size();
 }
 
@@ -34,40 +37,41 @@ TagRange SubclassRange(const Tags& tags, std::string_view marker) {
   std::size_t begin = npos;
   bool anyMarker = false;
   for (std::size_t i = 1; i < end; ++i) {
-    if (tags[i].code != 100) continue;
+    if (tags.code(i) != 100) continue;
     anyMarker = true;
-    if (tags[i].value == marker) {
+    if (tags.value(i) == marker) {
       begin = i + 1;
       break;
     }
   }
   if (begin == npos) return anyMarker ? TagRange{end, end} : TagRange{1, end};
   std::size_t stop = begin;
-  while (stop < end && tags[stop].code != 100 && tags[stop].code != 101) ++stop;
+  while (stop < end && tags.code(stop) != 100 && tags.code(stop) != 101) ++stop;
   return TagRange{begin, stop};
 }
 
-const TagText* GetValue(const Tags& tags, TagRange range, int code) {
+std::optional<std::string_view> GetValue(const Tags& tags, TagRange range, int code) {
   std::size_t at = FindCode(tags, code, range.begin, range.end);
-  return at == npos ? nullptr : &tags[at].value;
+  if (at == npos) return std::nullopt;
+  return tags.value(at);
 }
 
-void SetValue(Tags& tags, TagRange range, int code, std::string value,
+void SetValue(Tags& tags, TagRange range, int code, std::string_view value,
               std::initializer_list<int> after) {
   std::size_t at = FindCode(tags, code, range.begin, range.end);
   if (at != npos) {
-    tags[at].value = std::move(value);
+    tags.set(at, value);
     return;
   }
   std::size_t insertAt = range.end;
   for (std::size_t i = range.begin; i < range.end; ++i)
-    if (std::find(after.begin(), after.end(), tags[i].code) != after.end()) insertAt = i + 1;
-  tags.insert(tags.begin() + static_cast<std::ptrdiff_t>(insertAt), Tag{code, std::move(value)});
+    if (std::find(after.begin(), after.end(), tags.code(i)) != after.end()) insertAt = i + 1;
+  tags.insert(insertAt, TagView{code, value});
 }
 
 void RemoveCode(Tags& tags, TagRange range, int code) {
   std::size_t at = FindCode(tags, code, range.begin, range.end);
-  if (at != npos) tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(at));
+  if (at != npos) tags.erase(at);
 }
 
 }  // namespace tabulo::drawing

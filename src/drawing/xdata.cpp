@@ -31,7 +31,7 @@ std::vector<AppRun> AppRuns(const Tags& tags) {
   for (std::size_t i = XDataBegin(tags); i < tags.size(); ++i) {
     if (tags[i].code == 1001) {
       if (!runs.empty()) runs.back().end = i;
-      runs.push_back(AppRun{tags[i].value.str(), i, tags.size()});
+      runs.push_back(AppRun{std::string(tags.value(i)), i, tags.size()});
     }
   }
   return runs;
@@ -113,7 +113,7 @@ void AppendItem(Tags& out, int code, const Variant& value, int& braceDepth) {
 }
 
 Variant ItemValue(const Tags& tags, std::size_t& i) {
-  const Tag& tag = tags[i];
+  const TagView tag = tags[i];
   switch (tag.code) {
     case 1000:
       return Variant(DecodeStoredText(tag.value));
@@ -137,10 +137,10 @@ Variant ItemValue(const Tags& tags, std::size_t& i) {
         double xyz[3] = {ParseReal(tag.value).value_or(0.0), 0, 0};
         for (int axis = 1; axis < 3; ++axis)
           if (i + 1 < tags.size() && tags[i + 1].code == tag.code + 10 * axis)
-            xyz[axis] = ParseReal(tags[++i].value).value_or(0.0);
+            xyz[axis] = ParseReal(tags.value(++i)).value_or(0.0);
         return Variant(automation::MakePoint(xyz[0], xyz[1], xyz[2]));
       }
-      return Variant(tag.value);
+      return Variant(std::string(tag.value));
   }
 }
 
@@ -234,24 +234,22 @@ void SetXData(Drawing& drawing, Record& record, const Variant& codesArg, const V
     bool replaced = false;
     for (std::size_t k = 0; k < runs.size(); ++k) {
       if (!EqualsIgnoreCase(runs[k].first, run.name)) continue;
-      if (!used[k]) merged.insert(merged.end(), runs[k].second.begin(), runs[k].second.end());
+      if (!used[k]) merged.append(runs[k].second);
       used[k] = true;
       replaced = true;
     }
-    if (!replaced)
-      merged.insert(merged.end(), tags.begin() + static_cast<std::ptrdiff_t>(run.begin),
-                    tags.begin() + static_cast<std::ptrdiff_t>(run.end));
+    if (!replaced) merged.append(tags, run.begin, run.end);
   }
   for (std::size_t k = 0; k < runs.size(); ++k)
-    if (!used[k]) merged.insert(merged.end(), runs[k].second.begin(), runs[k].second.end());
+    if (!used[k]) merged.append(runs[k].second);
 
   std::size_t size = XDataSize(merged, 0, merged.size());
   if (size > kXDataCapacity)
     throw Error("Extended data too large: the object's extended data would take " +
                 std::to_string(size) + " bytes, more than the " + std::to_string(kXDataCapacity) +
                 " bytes an object can hold.");
-  tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(XDataBegin(tags)), tags.end());
-  tags.insert(tags.end(), merged.begin(), merged.end());
+  tags.truncate(XDataBegin(tags));
+  tags.append(merged);
 }
 
 bool GetXData(const Record& record, std::string_view app, Array& codes, Array& values) {

@@ -1,0 +1,256 @@
+#include "drawing/tags.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tabulo::drawing {
+namespace {
+
+// Record types, subclass markers and the style name nearly every record of a
+// drawing repeats. Append only: a block stores places in this list.
+constexpr std::string_view kNamedValues[] = {
+    "AcDbEntity",
+    "AcDbLine",
+    "AcDbMText",
+    "AcDbBlockReference",
+    "AcDbText",
+    "AcDbPolyline",
+    "AcDbCircle",
+    "AcDbArc",
+    "AcDbPoint",
+    "AcDbDimension",
+    "AcDbHatch",
+    "AcDbVertex",
+    "AcDbAttribute",
+    "AcDbAttributeDefinition",
+    "AcDbDictionary",
+    "AcDbXrecord",
+    "AcDbSymbolTableRecord",
+    "AcDbBlockTableRecord",
+    "AcDbBlockBegin",
+    "AcDbBlockEnd",
+    "AcDbLayerTableRecord",
+    "AcDbRegAppTableRecord",
+    "AcDbTrace",
+    "AcDbSpline",
+    "LINE",
+    "MTEXT",
+    "INSERT",
+    "TEXT",
+    "LWPOLYLINE",
+    "CIRCLE",
+    "ARC",
+    "POINT",
+    "DIMENSION",
+    "HATCH",
+    "VERTEX",
+    "ATTRIB",
+    "SEQEND",
+    "DICTIONARY",
+    "XRECORD",
+    "Standard",
+};
+
+}  // namespace
+
+std::string_view Tags::NamedValue(unsigned char index) noexcept {
+  return kNamedValues[index];
+}
+
+int Tags::NamedIndex(int code, std::string_view value) noexcept {
+  if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
+  for (std::size_t k = 0; k < std::size(kNamedValues); ++k)
+    if (kNamedValues[k] == value) return static_cast<int>(k);
+  return -1;
+}
+
+Tags::Tags(std::initializer_list<TagView> tags) : Tags(tags.begin(), tags.size()) {}
+
+Tags::Tags(const TagView* tags, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < count; ++k) bytes += StoredSize(tags[k]);
+  block_ = Allocate(count, bytes);
+  Splice(0, 0, tags, count);
+}
+
+Tags::Tags(const Tags& other) {
+  if (other.empty()) return;
+  block_ = Allocate(other.size(), other.Head().byteSize);
+  append(other);
+}
+
+Tags& Tags::operator=(const Tags& other) {
+  if (this != &other) *this = Tags(other);
+  return *this;
+}
+
+Tags& Tags::operator=(Tags&& other) noexcept {
+  if (this != &other) {
+    Free();
+    block_ = other.block_;
+    other.block_ = nullptr;
+  }
+  return *this;
+}
+
+bool operator==(const Tags& a, const Tags& b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+void Tags::SetEnd(std::size_t i, std::size_t end) noexcept {
+  if (Wide()) {
+    auto value = static_cast<std::uint32_t>(end);
+    std::memcpy(Ends() + 4 * i, &value, sizeof value);
+  } else {
+    auto value = static_cast<std::uint16_t>(end);
+    std::memcpy(Ends() + 2 * i, &value, sizeof value);
+  }
+}
+
+void Tags::SetCode(std::size_t i, int code) noexcept {
+  auto value = static_cast<std::int16_t>(code);
+  std::memcpy(block_ + kHeadSize + 2 * i, &value, sizeof value);
+}
+
+std::size_t Tags::BlockSize(std::size_t tagCapacity, std::size_t byteCapacity) {
+  std::size_t endWidth = byteCapacity > kNarrowLimit ? 4 : 2;
+  return kHeadSize + (2 + endWidth) * tagCapacity + byteCapacity;
+}
+
+char* Tags::Allocate(std::size_t tagCapacity, std::size_t byteCapacity) {
+  if (tagCapacity > UINT32_MAX / 8 || byteCapacity > UINT32_MAX / 2)
+    throw std::length_error("a drawing record too large to hold");
+  // Heaps hand out blocks in steps of 16 bytes (less a word of their own): what
+  // the step leaves over is room for edits at no cost.
+  std::size_t size = BlockSize(tagCapacity, byteCapacity);
+  std::size_t rounded = ((size + 8 + 15) & ~std::size_t{15}) - 8;
+  if (byteCapacity + (rounded - size) <= kNarrowLimit || byteCapacity > kNarrowLimit)
+    byteCapacity += rounded - size;
+  char* block = std::allocator<char>().allocate(BlockSize(tagCapacity, byteCapacity));
+  HeadFields head{0, static_cast<std::uint32_t>(tagCapacity), 0,
+                  static_cast<std::uint32_t>(byteCapacity)};
+  std::memcpy(block, &head, sizeof head);
+  return block;
+}
+
+void Tags::Free() noexcept {
+  if (!block_) return;
+  std::allocator<char>().deallocate(block_, BlockSize(Head().tagCapacity, Head().byteCapacity));
+  block_ = nullptr;
+}
+
+void Tags::Reallocate(std::size_t tagCapacity, std::size_t byteCapacity) {
+  Tags moved;
+  moved.block_ = Allocate(tagCapacity, byteCapacity);
+  moved.append(*this);
+  *this = std::move(moved);
+}
+
+void Tags::reserve(std::size_t tags, std::size_t bytes) {
+  if (block_ && tags <= Head().tagCapacity && bytes <= Head().byteCapacity) return;
+  if (block_) {
+    tags = std::max<std::size_t>(tags, Head().tagCapacity);
+    bytes = std::max<std::size_t>(bytes, Head().byteCapacity);
+  }
+  Reallocate(tags, bytes);
+}
+
+void Tags::append(const Tags& other, std::size_t begin, std::size_t end) {
+  if (begin >= end) return;
+  if (&other == this) {
+    Tags copy(other);
+    append(copy, begin, end);
+    return;
+  }
+  // Named values stay one byte each in the copy.
+  std::size_t bytes = other.End(end - 1) - (begin == 0 ? 0 : other.End(begin - 1));
+  std::size_t count = size() + end - begin;
+  std::size_t total = (block_ ? Head().byteSize : 0) + bytes;
+  if (!block_ || count > Head().tagCapacity || total > Head().byteCapacity) reserve(count, total);
+  for (std::size_t i = begin; i < end; ++i) push_back(other[i]);
+}
+
+void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count) {
+  if (block_ && count) {
+    // Text viewed inside this block would move under the copy: take it out first.
+    const char* first = block_;
+    const char* last = block_ + BlockSize(Head().tagCapacity, Head().byteCapacity);
+    for (std::size_t k = 0; k < count; ++k) {
+      const char* data = tags[k].value.data();
+      if (data >= first && data < last) {
+        std::vector<std::string> texts;
+        std::vector<TagView> copies;
+        texts.reserve(count);
+        copies.reserve(count);
+        for (std::size_t j = 0; j < count; ++j) {
+          texts.emplace_back(tags[j].value);
+          copies.push_back({tags[j].code, texts.back()});
+        }
+        Splice(at, erase, copies.data(), count);
+        return;
+      }
+    }
+  }
+  std::size_t added = 0;
+  for (std::size_t k = 0; k < count; ++k) added += StoredSize(tags[k]);
+  const std::size_t oldCount = size();
+  const std::size_t oldBytes = block_ ? Head().byteSize : 0;
+  const std::size_t removedBegin = at == 0 ? 0 : End(at - 1);
+  const std::size_t removedEnd = erase == 0 ? removedBegin : End(at + erase - 1);
+  const std::size_t newCount = oldCount - erase + count;
+  const std::size_t newBytes = oldBytes - (removedEnd - removedBegin) + added;
+
+  if (!block_ || newCount > Head().tagCapacity || newBytes > Head().byteCapacity) {
+    // A new block with some room, so that a run of edits or additions does not
+    // copy the record each time.
+    Tags grown;
+    std::size_t tagRoom = block_ ? newCount + newCount / 16 + 1 : newCount;
+    std::size_t byteRoom = block_ ? newBytes + newBytes / 16 + 8 : newBytes;
+    grown.block_ = Allocate(tagRoom, byteRoom);
+    grown.append(*this, 0, at);
+    grown.Splice(at, 0, tags, count);
+    grown.append(*this, at + erase, oldCount);
+    *this = std::move(grown);
+    return;
+  }
+
+  char* bytes = Bytes();
+  std::memmove(bytes + removedBegin + added, bytes + removedEnd, oldBytes - removedEnd);
+  char* codes = block_ + kHeadSize;
+  std::memmove(codes + 2 * (at + count), codes + 2 * (at + erase), 2 * (oldCount - at - erase));
+  const std::ptrdiff_t delta =
+      static_cast<std::ptrdiff_t>(added) - static_cast<std::ptrdiff_t>(removedEnd - removedBegin);
+  auto shifted = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(End(i)) + delta);
+  };
+  if (count > erase) {
+    for (std::size_t i = oldCount; i-- > at + erase;) SetEnd(i - erase + count, shifted(i));
+  } else if (count < erase) {
+    for (std::size_t i = at + erase; i < oldCount; ++i) SetEnd(i - erase + count, shifted(i));
+  } else if (delta != 0) {
+    for (std::size_t i = at + erase; i < oldCount; ++i) SetEnd(i, shifted(i));
+  }
+  std::size_t pos = removedBegin;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string_view value = tags[k].value;
+    if (int named = NamedIndex(tags[k].code, value); named >= 0) {
+      bytes[pos++] = static_cast<char>(named);
+      SetCode(at + k, kNamed + tags[k].code);
+    } else {
+      if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
+      pos += value.size();
+      SetCode(at + k, tags[k].code);
+    }
+    SetEnd(at + k, pos);
+  }
+  Head().count = static_cast<std::uint32_t>(newCount);
+  Head().byteSize = static_cast<std::uint32_t>(newBytes);
+}
+
+}  // namespace tabulo::drawing

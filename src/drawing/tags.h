@@ -1,0 +1,157 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
+
+namespace tabulo::drawing {
+
+// One DXF group as seen in a record: its code and a view of its text, valid until
+// the record's tags change.
+struct TagView {
+  int code = 0;
+  std::string_view value;
+  friend bool operator==(const TagView&, const TagView&) = default;
+};
+
+// A record's tags packed into one block of memory: a small head, the group
+// codes (16 bits each), where each value ends (16 bits, or 32 in a record of
+// 64 KiB or more), then the values' bytes one after another. A line of a new
+// table takes about a hundred bytes this way, and an untouched record of a
+// drawing read from a file little more than its text; a vector of tags took
+// twice that and more. Edits that fit the block are made in place; the block
+// grows with a little room to spare. The commonest record types and subclass
+// markers ("AcDbEntity") are kept as one byte naming them in a fixed list.
+class Tags {
+ public:
+  Tags() noexcept = default;
+  Tags(std::initializer_list<TagView> tags);
+  Tags(const TagView* tags, std::size_t count);
+  Tags(const Tags& other);
+  Tags(Tags&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  Tags& operator=(const Tags& other);
+  Tags& operator=(Tags&& other) noexcept;
+  ~Tags() { Free(); }
+
+  std::size_t size() const noexcept { return block_ ? Head().count : 0; }
+  bool empty() const noexcept { return size() == 0; }
+  int code(std::size_t i) const noexcept {
+    int code = StoredCode(i);
+    return code >= kNamed ? code - kNamed : code;
+  }
+  std::string_view value(std::size_t i) const noexcept {
+    std::size_t begin = i == 0 ? 0 : End(i - 1);
+    if (StoredCode(i) >= kNamed) return NamedValue(static_cast<unsigned char>(Bytes()[begin]));
+    return {Bytes() + begin, End(i) - begin};
+  }
+  TagView operator[](std::size_t i) const noexcept { return {code(i), value(i)}; }
+  TagView front() const noexcept { return (*this)[0]; }
+  TagView back() const noexcept { return (*this)[size() - 1]; }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TagView;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TagView;
+    const_iterator() = default;
+    const_iterator(const Tags* tags, std::size_t i) : tags_(tags), i_(i) {}
+    TagView operator*() const { return (*tags_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++i_;
+      return old;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.i_ == b.i_;
+    }
+
+   private:
+    const Tags* tags_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  const_iterator begin() const noexcept { return {this, 0}; }
+  const_iterator end() const noexcept { return {this, size()}; }
+
+  // Room for `tags` tags with `bytes` bytes of text in all, so that adding up
+  // to that many allocates nothing.
+  void reserve(std::size_t tags, std::size_t bytes);
+  void push_back(TagView tag) { Splice(size(), 0, &tag, 1); }
+  void insert(std::size_t at, TagView tag) { Splice(at, 0, &tag, 1); }
+  void insert(std::size_t at, const TagView* tags, std::size_t count) {
+    Splice(at, 0, tags, count);
+  }
+  // Appends other[begin, end).
+  void append(const Tags& other, std::size_t begin, std::size_t end);
+  void append(const Tags& other) { append(other, 0, other.size()); }
+  void set(std::size_t i, std::string_view value) {
+    TagView tag{code(i), value};
+    Splice(i, 1, &tag, 1);
+  }
+  void erase(std::size_t at, std::size_t count = 1) { Splice(at, count, nullptr, 0); }
+  // Drops the tags from `at` on.
+  void truncate(std::size_t at) { erase(at, size() - at); }
+
+  friend bool operator==(const Tags& a, const Tags& b) noexcept;
+
+ private:
+  struct HeadFields {
+    std::uint32_t count, tagCapacity, byteSize, byteCapacity;
+  };
+  static constexpr std::size_t kHeadSize = sizeof(HeadFields);
+  // A stored code of kNamed + code: the value is one byte, its place in the list.
+  static constexpr int kNamed = 0x4000;
+  static std::string_view NamedValue(unsigned char index) noexcept;
+  // The value's place in the list, or -1.
+  static int NamedIndex(int code, std::string_view value) noexcept;
+  int StoredCode(std::size_t i) const noexcept {
+    std::int16_t code;
+    std::memcpy(&code, block_ + kHeadSize + 2 * i, sizeof code);
+    return code;
+  }
+  // The bytes a tag takes in the block.
+  static std::size_t StoredSize(const TagView& tag) noexcept {
+    return NamedIndex(tag.code, tag.value) >= 0 ? 1 : tag.value.size();
+  }
+  static constexpr std::size_t kNarrowLimit = 0xFFFF;  // ends fit 16 bits up to here
+
+  HeadFields& Head() const noexcept { return *reinterpret_cast<HeadFields*>(block_); }
+  bool Wide() const noexcept { return Head().byteCapacity > kNarrowLimit; }
+  std::size_t EndWidth() const noexcept { return Wide() ? 4 : 2; }
+  char* Ends() const noexcept { return block_ + kHeadSize + 2 * Head().tagCapacity; }
+  char* Bytes() const noexcept { return Ends() + EndWidth() * Head().tagCapacity; }
+  std::size_t End(std::size_t i) const noexcept {
+    if (Wide()) {
+      std::uint32_t end;
+      std::memcpy(&end, Ends() + 4 * i, sizeof end);
+      return end;
+    }
+    std::uint16_t end;
+    std::memcpy(&end, Ends() + 2 * i, sizeof end);
+    return end;
+  }
+  void SetEnd(std::size_t i, std::size_t end) noexcept;
+  void SetCode(std::size_t i, int code) noexcept;
+
+  static std::size_t BlockSize(std::size_t tagCapacity, std::size_t byteCapacity);
+  // A block with room for the given counts; its count and byte size are zero.
+  static char* Allocate(std::size_t tagCapacity, std::size_t byteCapacity);
+  void Free() noexcept;
+  // Moves the tags into a block of the given room.
+  void Reallocate(std::size_t tagCapacity, std::size_t byteCapacity);
+
+  // Replaces tags [at, at + erase) with tags[0, count). The new tags may view
+  // text inside this record.
+  void Splice(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count);
+
+  char* block_ = nullptr;
+};
+
+}  // namespace tabulo::drawing
