@@ -399,7 +399,8 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
   if (!block) EnsureSection("ENTITIES");
   auto currentLayer = HeaderValue("$CLAYER");
   auto entity = std::make_shared<Record>();
-  const std::string handle = FormatHandle(AllocateHandle());
+  const std::uint64_t handleValue = AllocateHandle();
+  const std::string handle = FormatHandle(handleValue);
   const std::string ownerHandle = FormatHandle(owner.value_or(0));
   // The whole record at once: its block is allocated to the byte.
   constexpr std::size_t kCommon = 6;
@@ -421,7 +422,7 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
   std::copy(common, common + kCommon, all);
   std::copy(data, data + dataCount, all + kCommon);
   entity->tags = Tags(all, count);
-  IndexRecord(*entity);
+  SetIndexed(handleValue, entity.get());
   if (block) {
     block->entities.push_back(entity);
   } else {

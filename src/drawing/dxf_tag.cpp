@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tabulo::drawing {
 namespace {
@@ -14,8 +15,64 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The common reals of a drawing (coordinates like 43.125 or -15.0) straight to
+// their text, as the shortest round-trip form would give them: a value that is
+// the double nearest to n / 10^p for an integer n and p <= 4, below 1e11 (where
+// neighbouring doubles are far closer than 1e-4, so no shorter decimal reads
+// back to it), written fixed when that is strictly shorter than the exponent
+// form. False for anything else, which goes through to_chars.
+bool FastRealText(double value, RealText& text) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e11) || value == 0) return false;
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  static constexpr std::int64_t kIntPowers[] = {1, 10, 100, 1000, 10000};
+  for (int p = 0; p < 5; ++p) {
+    const double scaled = magnitude * kPowers[p];
+    const auto n = static_cast<std::int64_t>(scaled + 0.5);
+    if (static_cast<double>(n) / kPowers[p] != magnitude) continue;
+    // Found at the smallest p, so n ends in a non-zero digit when p > 0.
+    char digits[24];
+    const std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    const bool negative = std::signbit(value);
+    std::size_t significant = count;
+    while (significant > 1 && digits[significant - 1] == '0') --significant;
+    const int exponent = static_cast<int>(count) - 1 - p;
+    const std::size_t exponentLength = 2 + (exponent >= 100 || exponent <= -100 ? 3 : 2);
+    const std::size_t scientific = negative + significant + (significant > 1) + exponentLength;
+    const std::size_t integerDigits =
+        count > static_cast<std::size_t>(p) ? count - static_cast<std::size_t>(p) : 1;
+    const std::size_t fixed = negative + integerDigits + (p > 0 ? 1 + p : 0);
+    if (fixed >= scientific) return false;
+
+    char* out = text.data;
+    if (negative) *out++ = '-';
+    const std::int64_t whole = n / kIntPowers[p];
+    out = std::to_chars(out, text.data + sizeof text.data, whole).ptr;
+    *out++ = '.';
+    if (p == 0) {
+      *out++ = '0';
+    } else {
+      std::int64_t fraction = n % kIntPowers[p];
+      for (int k = p - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      out += p;
+    }
+    text.size = static_cast<std::size_t>(out - text.data);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 RealText RealTextOf(double value) {
   RealText text;
+  if (FastRealText(value, text)) return text;
   if (!std::isfinite(value)) value = 0;
   auto result = std::to_chars(text.data, text.data + sizeof text.data - 2, value);
   text.size = static_cast<std::size_t>(result.ptr - text.data);

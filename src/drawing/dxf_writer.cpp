@@ -2,11 +2,14 @@
 #include "platform/file_replace.h"
 #include "platform/native_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "drawing/dxf_error.h"
 #include "drawing/text_codec.h"
@@ -22,51 +25,75 @@ class TagWriter {
 
   TagWriter(const TextCodec& codec, std::string lineEnd, Sink sink = nullptr)
       : codec_(codec), lineEnd_(std::move(lineEnd)), sink_(std::move(sink)) {
-    if (sink_) out_.reserve(kChunk + 4096);
+    if (sink_) out_.resize(kChunk + 4096);
   }
 
   void Write(int code, std::string_view value) {
-    // The group code right-aligned in three columns, as printf's "%3d".
-    char text[16];
-    auto end = std::to_chars(text + 3, text + sizeof text, code).ptr;
-    std::size_t length = static_cast<std::size_t>(end - (text + 3));
-    char* begin = text + 3;
-    for (; length < 3; ++length) *--begin = ' ';
-    out_.append(begin, length);
-    out_ += lineEnd_;
-    WriteValue(value);
-    out_ += lineEnd_;
-    if (sink_ && out_.size() >= kChunk) Flush();
+    const std::size_t lineEnd = lineEnd_.size();
+    char* p = Room(sizeof(CodeText::data) + 2 * lineEnd + value.size());
+    if (code >= 0 && code < kCodeTexts) {
+      const CodeText& text = CodeTexts()[static_cast<std::size_t>(code)];
+      std::memcpy(p, text.data, sizeof text.data);
+      p += text.size;
+    } else {
+      p += FormatCode(code, p);
+    }
+    std::memcpy(p, lineEnd_.data(), lineEnd);
+    p += lineEnd;
+    bool plain = true;
+    for (char ch : value)
+      if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') {
+        plain = false;
+        break;
+      }
+    if (plain) {
+      std::memcpy(p, value.data(), value.size());
+      p += value.size();
+      std::memcpy(p, lineEnd_.data(), lineEnd);
+      used_ = static_cast<std::size_t>(p + lineEnd - out_.data());
+    } else {
+      used_ = static_cast<std::size_t>(p - out_.data());
+      WriteEncoded(value);
+      Append(lineEnd_);
+    }
+    if (sink_ && used_ >= kChunk) Flush();
   }
 
   // Hands what is buffered to the sink.
   void Flush() {
     if (!sink_) return;
-    sink_(out_);
-    out_.clear();
+    sink_(std::string_view(out_.data(), used_));
+    used_ = 0;
   }
   void Write(const HeadTags& tags) {
     for (const Tag& tag : tags) Write(tag.code, tag.value.view());
   }
   void Write(const Tags& tags) {
-    for (std::size_t i = 0; i < tags.size(); ++i) Write(tags.code(i), tags.value(i));
+    tags.ForEach([this](int code, std::string_view value) { Write(code, value); });
   }
   void Write(const Record& record) {
     Write(record.tags);
     for (const Tags& follower : record.followers) Write(follower);
   }
 
-  std::string& text() { return out_; }
+  std::string& text() {
+    out_.resize(used_);
+    return out_;
+  }
 
  private:
-  void WriteValue(std::string_view value) {
-    bool plain = true;
-    for (char ch : value)
-      if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') plain = false;
-    if (plain) {
-      out_ += value;
-      return;
-    }
+  // Room for n more bytes after what is written; the caller moves used_ on.
+  char* Room(std::size_t n) {
+    if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
+    return out_.data() + used_;
+  }
+  void Append(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
+
+  // A value that is not plain ASCII, or holds a line break.
+  void WriteEncoded(std::string_view value) {
     // A line break inside a value would break the file apart: caret notation.
     std::string safe;
     for (char ch : value) {
@@ -77,15 +104,43 @@ class TagWriter {
       else
         safe += ch;
     }
-    out_ += codec_.Encode(safe);
+    Append(codec_.Encode(safe));
   }
 
   static constexpr std::size_t kChunk = 1 << 20;
 
+  // The group code right-aligned in three columns, as printf's "%3d".
+  static std::size_t FormatCode(int code, char* out) {
+    char text[16];
+    auto end = std::to_chars(text + 3, text + sizeof text, code).ptr;
+    std::size_t length = static_cast<std::size_t>(end - (text + 3));
+    char* begin = text + 3;
+    for (; length < 3; ++length) *--begin = ' ';
+    std::memcpy(out, begin, length);
+    return length;
+  }
+  // The codes a drawing uses, formatted once.
+  static constexpr int kCodeTexts = 1072;
+  struct CodeText {
+    char data[8];
+    std::size_t size;
+  };
+  static const CodeText* CodeTexts() {
+    static const std::vector<CodeText> texts = [] {
+      std::vector<CodeText> all(kCodeTexts);
+      for (int code = 0; code < kCodeTexts; ++code)
+        all[static_cast<std::size_t>(code)].size =
+            FormatCode(code, all[static_cast<std::size_t>(code)].data);
+      return all;
+    }();
+    return texts.data();
+  }
+
   const TextCodec& codec_;
   std::string lineEnd_;
   Sink sink_;
-  std::string out_;
+  std::string out_;  // written up to used_; the rest is room
+  std::size_t used_ = 0;
 };
 
 void WriteSectionContent(TagWriter& writer, const Drawing& drawing, const Section& section) {

@@ -60,19 +60,47 @@ std::string_view Tags::NamedValue(unsigned char index) noexcept {
   return kNamedValues[index];
 }
 
+namespace {
+
+// The list's places by a hash of length and first and last byte, open addressed.
+constexpr std::size_t kSlots = 256;
+constexpr unsigned char kEmpty = 0xFF;
+
+constexpr std::size_t SlotOf(std::string_view value) {
+  return (value.size() * 31 + static_cast<unsigned char>(value.front()) * 7 +
+          static_cast<unsigned char>(value.back())) %
+         kSlots;
+}
+
+struct NamedSlots {
+  unsigned char place[kSlots];
+  constexpr NamedSlots() : place() {
+    for (unsigned char& slot : place) slot = kEmpty;
+    for (std::size_t k = 0; k < std::size(kNamedValues); ++k) {
+      std::size_t slot = SlotOf(kNamedValues[k]);
+      while (place[slot] != kEmpty) slot = (slot + 1) % kSlots;
+      place[slot] = static_cast<unsigned char>(k);
+    }
+  }
+};
+constexpr NamedSlots kNamedSlots;
+static_assert(std::size(kNamedValues) < kEmpty);
+
+}  // namespace
+
 int Tags::NamedIndex(int code, std::string_view value) noexcept {
   if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
-  for (std::size_t k = 0; k < std::size(kNamedValues); ++k)
-    if (kNamedValues[k] == value) return static_cast<int>(k);
-  return -1;
+  for (std::size_t slot = SlotOf(value);; slot = (slot + 1) % kSlots) {
+    unsigned char place = kNamedSlots.place[slot];
+    if (place == kEmpty) return -1;
+    if (kNamedValues[place] == value) return place;
+  }
 }
 
 Tags::Tags(std::initializer_list<TagView> tags) : Tags(tags.begin(), tags.size()) {}
 
 Tags::Tags(const TagView* tags, std::size_t count) {
-  std::size_t bytes = 0;
-  for (std::size_t k = 0; k < count; ++k) bytes += StoredSize(tags[k]);
-  block_ = Allocate(count, bytes);
+  if (count == 0) return;
   Splice(0, 0, tags, count);
 }
 
@@ -168,12 +196,19 @@ void Tags::append(const Tags& other, std::size_t begin, std::size_t end) {
     append(copy, begin, end);
     return;
   }
-  // Named values stay one byte each in the copy.
-  std::size_t bytes = other.End(end - 1) - (begin == 0 ? 0 : other.End(begin - 1));
-  std::size_t count = size() + end - begin;
-  std::size_t total = (block_ ? Head().byteSize : 0) + bytes;
-  if (!block_ || count > Head().tagCapacity || total > Head().byteCapacity) reserve(count, total);
-  for (std::size_t i = begin; i < end; ++i) push_back(other[i]);
+  // Copied as stored, named values included.
+  const std::size_t from = begin == 0 ? 0 : other.End(begin - 1);
+  const std::size_t bytes = other.End(end - 1) - from;
+  const std::size_t base = block_ ? Head().byteSize : 0;
+  const std::size_t at = size();
+  const std::size_t count = at + end - begin;
+  if (!block_ || count > Head().tagCapacity || base + bytes > Head().byteCapacity)
+    reserve(count, base + bytes);
+  std::memcpy(block_ + kHeadSize + 2 * at, other.block_ + kHeadSize + 2 * begin, 2 * (end - begin));
+  for (std::size_t i = begin; i < end; ++i) SetEnd(at + i - begin, base + other.End(i) - from);
+  if (bytes) std::memcpy(Bytes() + base, other.Bytes() + from, bytes);
+  Head().count = static_cast<std::uint32_t>(count);
+  Head().byteSize = static_cast<std::uint32_t>(base + bytes);
 }
 
 void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count) {
@@ -197,8 +232,20 @@ void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::s
       }
     }
   }
+  // Each new tag's place in the list of names (-1: none), looked up once.
+  constexpr std::size_t kOnStack = 32;
+  int namedOnStack[kOnStack];
+  std::vector<int> namedOnHeap;
+  int* named = namedOnStack;
+  if (count > kOnStack) {
+    namedOnHeap.resize(count);
+    named = namedOnHeap.data();
+  }
   std::size_t added = 0;
-  for (std::size_t k = 0; k < count; ++k) added += StoredSize(tags[k]);
+  for (std::size_t k = 0; k < count; ++k) {
+    named[k] = NamedIndex(tags[k].code, tags[k].value);
+    added += named[k] >= 0 ? 1 : tags[k].value.size();
+  }
   const std::size_t oldCount = size();
   const std::size_t oldBytes = block_ ? Head().byteSize : 0;
   const std::size_t removedBegin = at == 0 ? 0 : End(at - 1);
@@ -206,13 +253,13 @@ void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::s
   const std::size_t newCount = oldCount - erase + count;
   const std::size_t newBytes = oldBytes - (removedEnd - removedBegin) + added;
 
-  if (!block_ || newCount > Head().tagCapacity || newBytes > Head().byteCapacity) {
+  if (!block_) {
+    block_ = Allocate(newCount, newBytes);
+  } else if (newCount > Head().tagCapacity || newBytes > Head().byteCapacity) {
     // A new block with some room, so that a run of edits or additions does not
     // copy the record each time.
     Tags grown;
-    std::size_t tagRoom = block_ ? newCount + newCount / 16 + 1 : newCount;
-    std::size_t byteRoom = block_ ? newBytes + newBytes / 16 + 8 : newBytes;
-    grown.block_ = Allocate(tagRoom, byteRoom);
+    grown.block_ = Allocate(newCount + newCount / 16 + 1, newBytes + newBytes / 16 + 8);
     grown.append(*this, 0, at);
     grown.Splice(at, 0, tags, count);
     grown.append(*this, at + erase, oldCount);
@@ -237,17 +284,27 @@ void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::s
     for (std::size_t i = at + erase; i < oldCount; ++i) SetEnd(i, shifted(i));
   }
   std::size_t pos = removedBegin;
+  const bool wide = Wide();
+  char* ends = Ends();
   for (std::size_t k = 0; k < count; ++k) {
     std::string_view value = tags[k].value;
-    if (int named = NamedIndex(tags[k].code, value); named >= 0) {
-      bytes[pos++] = static_cast<char>(named);
-      SetCode(at + k, kNamed + tags[k].code);
+    std::int16_t stored;
+    if (named[k] >= 0) {
+      bytes[pos++] = static_cast<char>(named[k]);
+      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
     } else {
       if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
       pos += value.size();
-      SetCode(at + k, tags[k].code);
+      stored = static_cast<std::int16_t>(tags[k].code);
     }
-    SetEnd(at + k, pos);
+    std::memcpy(codes + 2 * (at + k), &stored, sizeof stored);
+    if (wide) {
+      auto end = static_cast<std::uint32_t>(pos);
+      std::memcpy(ends + 4 * (at + k), &end, sizeof end);
+    } else {
+      auto end = static_cast<std::uint16_t>(pos);
+      std::memcpy(ends + 2 * (at + k), &end, sizeof end);
+    }
   }
   Head().count = static_cast<std::uint32_t>(newCount);
   Head().byteSize = static_cast<std::uint32_t>(newBytes);

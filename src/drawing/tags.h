@@ -99,6 +99,37 @@ class Tags {
   // Drops the tags from `at` on.
   void truncate(std::size_t at) { erase(at, size() - at); }
 
+  // Calls f(code, value) for each tag in order, faster than indexing each.
+  template <class F>
+  void ForEach(F&& f) const {
+    const std::size_t count = size();
+    if (count == 0) return;
+    const char* codes = block_ + kHeadSize;
+    const char* bytes = Bytes();
+    const bool wide = Wide();
+    const char* ends = Ends();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::int16_t stored;
+      std::memcpy(&stored, codes + 2 * i, sizeof stored);
+      std::size_t end;
+      if (wide) {
+        std::uint32_t value;
+        std::memcpy(&value, ends + 4 * i, sizeof value);
+        end = value;
+      } else {
+        std::uint16_t value;
+        std::memcpy(&value, ends + 2 * i, sizeof value);
+        end = value;
+      }
+      if (stored >= kNamed)
+        f(stored - kNamed, NamedValue(static_cast<unsigned char>(bytes[begin])));
+      else
+        f(int{stored}, std::string_view(bytes + begin, end - begin));
+      begin = end;
+    }
+  }
+
   friend bool operator==(const Tags& a, const Tags& b) noexcept;
 
  private:
@@ -115,10 +146,6 @@ class Tags {
     std::int16_t code;
     std::memcpy(&code, block_ + kHeadSize + 2 * i, sizeof code);
     return code;
-  }
-  // The bytes a tag takes in the block.
-  static std::size_t StoredSize(const TagView& tag) noexcept {
-    return NamedIndex(tag.code, tag.value) >= 0 ? 1 : tag.value.size();
   }
   static constexpr std::size_t kNarrowLimit = 0xFFFF;  // ends fit 16 bits up to here
 
