@@ -4,6 +4,7 @@
 #include "spreadsheet/model/palette_color.h"
 #include "spreadsheet/model/sheet_cells.h"
 #include "spreadsheet/objects/member_args.h"
+#include "spreadsheet/objects/object_pool.h"
 
 namespace tabulo::spreadsheet {
 
@@ -163,8 +164,8 @@ const MemberTable<BordersObject>& BordersMembers() {
     auto item = [](BordersObject& self, CallKind kind, Args args) -> Variant {
       RefusePut("Item", kind);
       automation::ExpectArgs("Item", args, 1, 1);
-      return Variant(ObjectPtr(
-          std::make_shared<BorderObject>(self.sheetRef(), self.area(), args[0].toInt32())));
+      return Variant(
+          ObjectPtr(MakePooled<BorderObject>(self.sheetRef(), self.area(), args[0].toInt32())));
     };
     t.add("Item", item);
     t.add("_Default", item);

@@ -10,6 +10,7 @@
 #include "spreadsheet/objects/border_objects.h"
 #include "spreadsheet/objects/font_object.h"
 #include "spreadsheet/objects/member_args.h"
+#include "spreadsheet/objects/object_pool.h"
 #include "spreadsheet/objects/range_address.h"
 #include "spreadsheet/objects/typed_value.h"
 #include "spreadsheet/objects/worksheet_object.h"
@@ -195,21 +196,9 @@ const MemberTable<RangeObject>& Members() {
       return Variant(static_cast<double>(count(self)));
     });
 
-    // Sub-ranges. rows / Columns / cells without an index give the range walked by
-    // rows, columns or cells; with an index, that row, column or cell.
     auto subRange = [](RangeSpan span, std::string_view name) {
       return [span, name](RangeObject& self, CallKind kind, Args args) -> Variant {
-        const std::size_t n = IndexCount(kind, args);
-        if (n == 0) {
-          RefusePut(name, kind);
-          return Variant(RangeObject::Make(self.sheetRef(), self.area(), span));
-        }
-        RangeRef item = ItemArea(self.area(), span, args, n);
-        if (kind == CallKind::Put) {
-          WriteValue(self.sheetRef(), item, args.back().deref(), "Value");
-          return Variant();
-        }
-        return Variant(RangeObject::Make(self.sheetRef(), item, span));
+        return SubRange(self.sheetRef(), self.area(), span, name, kind, args);
       };
     };
     t.add("rows", subRange(RangeSpan::Rows, "rows"));
@@ -381,14 +370,14 @@ const MemberTable<RangeObject>& Members() {
     });
     t.add("font", [](RangeObject& self, CallKind kind, Args) {
       RefusePut("Font", kind);
-      return Variant(ObjectPtr(std::make_shared<FontObject>(self.sheetRef(), self.area())));
+      return Variant(ObjectPtr(MakePooled<FontObject>(self.sheetRef(), self.area())));
     });
     t.add("borders", [](RangeObject& self, CallKind kind, Args args) {
       RefusePut("Borders", kind);
       if (Given(args, 0))
-        return Variant(ObjectPtr(
-            std::make_shared<BorderObject>(self.sheetRef(), self.area(), args[0].toInt32())));
-      return Variant(ObjectPtr(std::make_shared<BordersObject>(self.sheetRef(), self.area())));
+        return Variant(
+            ObjectPtr(MakePooled<BorderObject>(self.sheetRef(), self.area(), args[0].toInt32())));
+      return Variant(ObjectPtr(MakePooled<BordersObject>(self.sheetRef(), self.area())));
     });
     return t;
   }();
@@ -397,8 +386,23 @@ const MemberTable<RangeObject>& Members() {
 
 }  // namespace
 
+Variant SubRange(const SheetRef& sheet, const RangeRef& area, RangeSpan span, std::string_view name,
+                 CallKind kind, std::span<Variant> args) {
+  const std::size_t n = IndexCount(kind, args);
+  if (n == 0) {
+    RefusePut(name, kind);
+    return Variant(RangeObject::Make(sheet, area, span));
+  }
+  RangeRef item = ItemArea(area, span, args, n);
+  if (kind == CallKind::Put) {
+    WriteValue(sheet, item, args.back().deref(), "Value");
+    return Variant();
+  }
+  return Variant(RangeObject::Make(sheet, item, span));
+}
+
 ObjectPtr RangeObject::Make(SheetRef sheet, RangeRef area, RangeSpan span) {
-  return std::make_shared<RangeObject>(std::move(sheet), area, span);
+  return MakePooled<RangeObject>(std::move(sheet), area, span);
 }
 
 Variant RangeObject::invoke(std::string_view member, CallKind kind, std::span<Variant> args) {

@@ -40,4 +40,11 @@ class RangeObject : public automation::Object {
   RangeSpan span_;
 };
 
+// Members rows, Columns and cells (`name`) of the range `area`: without an index
+// the range walked by rows, columns or cells (`span`); with an index, that row,
+// column or cell; with an index and a value, the value written there.
+automation::Variant SubRange(const SheetRef& sheet, const RangeRef& area, RangeSpan span,
+                             std::string_view name, automation::CallKind kind,
+                             std::span<automation::Variant> args);
+
 }  // namespace tabulo::spreadsheet

@@ -51,8 +51,7 @@ Variant WholeSheet(WorksheetObject& self, RangeSpan span, std::string_view name,
       }
     }
   }
-  RangeObject whole(self.sheetRef(), kWholeSheet, span);
-  return whole.invoke(name, kind, args);
+  return SubRange(self.sheetRef(), kWholeSheet, span, name, kind, args);
 }
 
 const MemberTable<WorksheetObject>& Members() {
