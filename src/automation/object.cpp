@@ -21,4 +21,9 @@ void WriteOnly(std::string_view member) {
   throw Error("Property is write-only: " + std::string(member));
 }
 
+void UnknownMember(std::string_view typeName, std::string_view member) {
+  throw Error("Object doesn't support this property or method: " + std::string(typeName) + "." +
+              std::string(member));
+}
+
 }  // namespace tabulo::automation

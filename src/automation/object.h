@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "automation/error.h"
+#include "automation/member_name.h"
 #include "automation/variant.h"
 #include "base/text.h"
 
@@ -41,64 +41,95 @@ const Variant& PutValue(std::string_view member, std::span<const Variant> args);
 [[noreturn]] void ReadOnly(std::string_view member);
 [[noreturn]] void WriteOnly(std::string_view member);
 
-// Hash and equality of member names ignoring ASCII case, so that a name is
-// looked up as the caller wrote it, without a lower-cased copy.
-struct NameHashIgnoreCase {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const noexcept {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char ch : name) {
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-      hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    }
-    return static_cast<std::size_t>(hash);
-  }
-};
-struct NameEqualIgnoreCase {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const noexcept {
-    return EqualsIgnoreCase(a, b);
-  }
-};
+[[noreturn]] void UnknownMember(std::string_view typeName, std::string_view member);
 
-// Members of an in-process object class, declared once per class: a hash map from
-// the name (compared ignoring case) to its handler, so a call costs one look-up.
+// Members of an in-process object class, declared once per class: an open-
+// addressed table keyed by the case-folded hash of the name, each entry calling
+// its handler through one plain function pointer, so a call costs one hash of
+// the name, a probe or two and one indirect call.
 template <class T>
 class MemberTable {
  public:
-  using Handler = std::function<Variant(T& self, CallKind kind, std::span<Variant> args)>;
-
-  MemberTable& add(std::string_view name, Handler handler) {
-    handlers_.emplace(std::string(name), std::move(handler));
+  // `handler` is any callable as Variant(T& self, CallKind kind, std::span<Variant> args).
+  // A name declared twice keeps its first handler.
+  template <class F>
+  MemberTable& add(std::string_view name, F handler) {
+    if (has(name)) return *this;
+    auto state = std::make_shared<const F>(std::move(handler));
+    entries_.push_back(Entry{NameHashIgnoreCase(name), std::string(name), &Call<F>, state.get()});
+    states_.push_back(std::move(state));
+    Index();
     return *this;
   }
 
   // Calls the member or throws Error naming the object and the unknown member.
   Variant invoke(T& self, std::string_view typeName, std::string_view member, CallKind kind,
                  std::span<Variant> args) const {
-    auto it = handlers_.find(member);
-    if (it == handlers_.end())
-      throw Error("Object doesn't support this property or method: " + std::string(typeName) + "." +
-                  std::string(member));
-    return it->second(self, kind, args);
+    if (const Entry* entry = find(member)) [[likely]]
+      return entry->call(entry->state, self, kind, args);
+    UnknownMember(typeName, member);
   }
 
   // A read-only property without arguments: a put or an argument fails with the
-  // host's text before `getter` runs.
-  MemberTable& addReadOnly(std::string_view name, std::function<Variant(T& self)> getter) {
-    std::string member(name);
-    return add(name, [member, getter = std::move(getter)](T& self, CallKind kind,
-                                                          std::span<Variant> args) {
-      if (kind == CallKind::Put) ReadOnly(member);
-      ExpectArgs(member, args, 0, 0);
-      return getter(self);
-    });
+  // host's text before `getter` (a callable as Variant(T& self)) runs.
+  template <class G>
+  MemberTable& addReadOnly(std::string_view name, G getter) {
+    return add(name,
+               [member = std::string(name), getter = std::move(getter)](
+                   T& self, CallKind kind, std::span<Variant> args) -> Variant {
+                 if (kind == CallKind::Put) ReadOnly(member);
+                 ExpectArgs(member, args, 0, 0);
+                 return getter(self);
+               });
   }
 
-  bool has(std::string_view member) const { return handlers_.find(member) != handlers_.end(); }
+  bool has(std::string_view member) const { return find(member) != nullptr; }
 
  private:
-  std::unordered_map<std::string, Handler, NameHashIgnoreCase, NameEqualIgnoreCase> handlers_;
+  using Thunk = Variant (*)(const void* state, T& self, CallKind kind, std::span<Variant> args);
+  struct Entry {
+    std::uint64_t hash;  // NameHashIgnoreCase(name)
+    std::string name;    // as declared
+    Thunk call;
+    const void* state;  // the handler, owned by states_
+  };
+
+  template <class F>
+  static Variant Call(const void* state, T& self, CallKind kind, std::span<Variant> args) {
+    return (*static_cast<const F*>(state))(self, kind, args);
+  }
+
+  const Entry* find(std::string_view member) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = NameHashIgnoreCase(member);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return nullptr;
+      const Entry& entry = entries_[slot - 1];
+      if (entry.hash == hash && entry.name.size() == member.size() &&
+          SameNameIgnoringCase(entry.name.data(), member.data(), member.size()))
+        return &entry;
+    }
+  }
+
+  // Rebuilds the slots (entry index + 1, 0 for none) at most half full, so that
+  // a probe always ends at an empty slot.
+  void Index() {
+    std::size_t size = 8;
+    while (size < entries_.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t i = entries_[e].hash & (size - 1);
+      while (slots_[i] != 0) i = (i + 1) & (size - 1);
+      slots_[i] = static_cast<std::uint32_t>(e + 1);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;
+  // The handlers themselves; a copied table shares them, so the state pointers stay valid.
+  std::vector<std::shared_ptr<const void>> states_;
 };
 
 }  // namespace tabulo::automation

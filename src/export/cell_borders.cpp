@@ -1,5 +1,6 @@
 #include "export/cell_borders.h"
 
+#include <array>
 #include <optional>
 
 #include "color/color_mapping.h"
@@ -40,7 +41,7 @@ void AddBorderLine(const Dispatch& sheet, const Dispatch& tableBlock, const Cell
 
   Variant start = PointVariant(from);
   Variant end = PointVariant(to);
-  std::vector<Variant> args{Variant::RefTo(start), Variant::RefTo(end)};
+  std::array<Variant, 2> args{Variant::RefTo(start), Variant::RefTo(end)};
   Dispatch line = tableBlock.invoke("addline", args);
   if (colorByLayer) return;
   Variant aci(color::AciForExcelColor(border.get("colorindex").toInt32()));

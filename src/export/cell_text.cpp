@@ -1,5 +1,6 @@
 #include "export/cell_text.h"
 
+#include <array>
 #include <exception>
 #include <vector>
 
@@ -77,8 +78,8 @@ void AddCellText(const Dispatch& sheet, const Dispatch& tableBlock, std::int32_t
   Variant contents(ContentString(shownText, fontName));
 
   Variant insertion(automation::MakePoint(rect.left, rect.bottom));
-  std::vector<Variant> args{Variant::RefTo(insertion), Variant::RefTo(width),
-                            Variant::RefTo(contents)};
+  std::array<Variant, 3> args{Variant::RefTo(insertion), Variant::RefTo(width),
+                              Variant::RefTo(contents)};
   Dispatch text = tableBlock.invoke("addmtext", args);
   text.put("AttachmentPoint", kDefaultAttachmentPoint);
   text.put("height",
