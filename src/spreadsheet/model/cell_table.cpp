@@ -54,12 +54,9 @@ std::size_t CellTable::ColumnIndex(const Row& row, std::int32_t column) {
       row.begin());
 }
 
-const Cell* CellTable::get(CellRef at) const {
-  const Row* row = FindRow(at.row);
-  if (!row) return nullptr;
-  const std::size_t i = ColumnIndex(*row, at.column);
-  if (i < row->size() && (*row)[i].first.column == at.column) return &(*row)[i].second;
-  return nullptr;
+const Cell* CellTable::Search(const Row& row, std::int32_t column) {
+  const std::size_t i = ColumnIndex(row, column);
+  return i < row.size() && row[i].first.column == column ? &row[i].second : nullptr;
 }
 
 CellTable::const_iterator CellTable::find(CellRef at) const {

@@ -109,7 +109,18 @@ class CellTable {
   iterator find(CellRef at);
   const_iterator find(CellRef at) const;
   // The cell at `at`, or nullptr: the quickest look-up.
-  const Cell* get(CellRef at) const;
+  const Cell* get(CellRef at) const {
+    // A row before the first wraps round to a slot past every page.
+    const std::size_t slot = static_cast<std::size_t>(at.row) - 1;
+    const std::size_t page = slot / kPageRows;
+    if (page >= pages_.size() || pages_[page].empty()) return nullptr;
+    const Row& row = pages_[page][slot % kPageRows];
+    if (row.empty()) return nullptr;
+    const std::size_t guess =
+        static_cast<std::size_t>(at.column) - static_cast<std::size_t>(row.front().first.column);
+    if (guess < row.size() && row[guess].first.column == at.column) return &row[guess].second;
+    return Search(row, at.column);
+  }
   std::size_t count(CellRef at) const { return get(at) ? 1 : 0; }
   // The cell at `at`; throws std::out_of_range when it is not listed.
   Cell& at(CellRef at);
@@ -135,6 +146,8 @@ class CellTable {
   // Index of the first cell of `row` at column `column` or right of it.
   static std::size_t ColumnIndex(const Row& row, std::int32_t column);
   std::pair<std::size_t, std::size_t> LowerBound(CellRef at) const;
+  // The cell of `row` at `column`, found by halving; nullptr when there is none.
+  static const Cell* Search(const Row& row, std::int32_t column);
 
   std::vector<Page> pages_;
   std::size_t size_ = 0;

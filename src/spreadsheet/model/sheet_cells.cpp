@@ -38,7 +38,7 @@ class FormatChanger {
 }  // namespace
 
 std::uint32_t FormatIndexAt(const Worksheet& sheet, CellRef cell) {
-  if (auto it = sheet.cells.find(cell); it != sheet.cells.end()) return it->second.format;
+  if (const Cell* listed = sheet.cells.get(cell)) return listed->format;
   if (auto it = sheet.rowFormats.find(cell.row); it != sheet.rowFormats.end()) return it->second;
   if (auto it = sheet.columnFormats.find(cell.column); it != sheet.columnFormats.end())
     return it->second;
@@ -52,8 +52,8 @@ const CellFormat& FormatAt(const Workbook& workbook, const Worksheet& sheet, Cel
 
 const CellValue& ValueAt(const Worksheet& sheet, CellRef cell) {
   static const CellValue kEmpty;
-  auto it = sheet.cells.find(cell);
-  return it == sheet.cells.end() ? kEmpty : it->second.value;
+  const Cell* listed = sheet.cells.get(cell);
+  return listed ? listed->value : kEmpty;
 }
 
 void SetValueAt(WorkbookDocument& document, Worksheet& sheet, CellRef cell, CellValue value) {

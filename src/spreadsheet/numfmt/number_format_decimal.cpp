@@ -1,8 +1,10 @@
 #include "spreadsheet/numfmt/number_format_decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tabulo::spreadsheet::numfmt {
 
@@ -33,15 +35,11 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
 
 }  // namespace
 
-DecimalDigits DecimalDigits::Of(double value) {
+namespace {
+
+// The digits and point position of d.ddd...e[+-]xx as to_chars writes it.
+DecimalDigits FromScientific(const char* text) {
   DecimalDigits result;
-  if (value == 0 || !std::isfinite(value)) return result;
-  // d.dddddddddddddde[+-]xx, in place: to_chars follows no locale.
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text - 1, std::fabs(value),
-                                 std::chars_format::scientific, 14)
-                       .ptr;
-  *end = '\0';
   const char* p = text;
   for (; *p != 'e'; ++p) {
     if (*p != '.') result.digits.push_back(*p);
@@ -49,6 +47,29 @@ DecimalDigits DecimalDigits::Of(double value) {
   result.pointPos = std::atoi(p + 1) + 1;
   while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
   return result;
+}
+
+}  // namespace
+
+DecimalDigits DecimalDigits::Of(double value) {
+  if (value == 0 || !std::isfinite(value)) return {};
+  const double magnitude = std::fabs(value);
+  char text[32];  // to_chars follows no locale
+  // The shortest digits that read back as a normal (not subnormal) value are
+  // those of the value rounded to 15 digits whenever there are at most 15 of
+  // them: they lie within half a binary unit of it (1.2e-16 of it at most),
+  // nearer than half a step of 15 digits (5e-16 of it at least). Writing them is
+  // far quicker than exact rounding.
+  char* end =
+      std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific).ptr;
+  *end = '\0';
+  const auto mantissa = static_cast<std::size_t>(std::find(text, end, 'e') - text);
+  const std::size_t digits = mantissa > 1 ? mantissa - 1 : mantissa;  // the point not counted
+  if (digits <= 15 && magnitude >= std::numeric_limits<double>::min()) return FromScientific(text);
+  end =
+      std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 14).ptr;
+  *end = '\0';
+  return FromScientific(text);
 }
 
 double DecimalDigits::Value() const {
