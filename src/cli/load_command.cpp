@@ -14,7 +14,7 @@
 #include "cli/table_references.h"
 #include "contract/host_contract.h"
 #include "drawing/application.h"
-#include "drawing/dxf_reader.h"
+#include "drawing/dxf_inspect_reader.h"
 #include "load/fill_sheet.h"
 #include "spreadsheet/files/xlsx_writer.h"
 #include "spreadsheet/objects/application.h"
@@ -94,7 +94,7 @@ int RunLoad(const std::vector<std::string>& args) {
   };
   refuseExisting();
 
-  auto drawing = drawing::ReadDxf(drawingPath);
+  auto drawing = drawing::ReadDxfToInspect(drawingPath);
   // The workbook is locked from here to its rename; a concurrent load into the
   // same name may have written it meanwhile.
   LockedFile locked(outPath, locks);
@@ -129,7 +129,7 @@ int RunList(const std::vector<std::string>& args) {
   Arguments a(args, {}, {"--json"});
   a.expectOperands(1, "one drawing: tabulo list DRAWING.dxf");
   const fs::path drawingPath = FileOperand(a.operands()[0], "drawing");
-  auto drawing = drawing::ReadDxf(drawingPath);
+  auto drawing = drawing::ReadDxfToInspect(drawingPath);
   auto drawingApp = drawing::MakeApplication(drawing);
   std::vector<TableReference> tables = FindTableReferences(drawingApp);
   if (a.has("--json")) {

@@ -138,12 +138,13 @@ class BlockObject : public automation::Object {
         return Variant(automation::MakePoint(coordinate(10), coordinate(20), coordinate(30)));
       });
       t.addReadOnly("count", [](BlockObject& s) {
-        return Variant(static_cast<std::int32_t>(s.block_->entities.size()));
+        return Variant(static_cast<std::int32_t>(s.block_->EntityCount()));
       });
       t.add("item", [](BlockObject& s, CallKind, std::span<Variant> args) {
         ExpectArgs("item", args, 1, 1);
-        auto& entities = s.block_->entities;
-        return Variant(MakeEntityObject(s.document_, entities[IndexArg(args[0], entities.size())]));
+        const Block& block = *s.block_;
+        return Variant(
+            MakeEntityObject(s.document_, block.Entity(IndexArg(args[0], block.EntityCount()))));
       });
       t.add("addline", [](BlockObject& s, CallKind, std::span<Variant> args) {
         return Variant(AddLine(s.document_, s.block_.get(), args));

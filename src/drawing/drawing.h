@@ -29,15 +29,27 @@ struct Table {
   std::string name() const;
 };
 
+// Entities a block leaves in its file until they are asked for, in a drawing read
+// only to be looked at (ReadDxfToInspect): a record is read afresh on each request.
+class EntityStore {
+ public:
+  virtual ~EntityStore() = default;
+  virtual std::size_t Count() const = 0;
+  virtual RecordPtr At(std::size_t index) = 0;
+};
+
 // A block definition: BLOCK, its entities, ENDBLK, and its BLOCK_RECORD entry
 // (null only in files that lack one).
 struct Block {
   RecordPtr begin;
-  std::vector<RecordPtr> entities;
+  std::vector<RecordPtr> entities;  // empty while `stored` holds them
   RecordPtr end;
   RecordPtr record;
   bool erased = false;
+  std::shared_ptr<EntityStore> stored;
   std::string name() const;
+  std::size_t EntityCount() const { return stored ? stored->Count() : entities.size(); }
+  RecordPtr Entity(std::size_t index) const { return stored ? stored->At(index) : entities[index]; }
 };
 using BlockPtr = std::shared_ptr<Block>;
 

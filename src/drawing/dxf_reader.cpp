@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "drawing/dxf_error.h"
+#include "drawing/dxf_values.h"
 #include "drawing/text_codec.h"
 
 namespace tabulo::drawing {
@@ -20,43 +21,6 @@ struct RawTag {
   std::int32_t code;
   std::uint32_t line;
 };
-
-enum class ValueKind { Text, Real, Integer, Handle };
-
-ValueKind KindOf(int code) {
-  if (code == 5 || code == 105) return ValueKind::Handle;
-  if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
-      (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
-    return ValueKind::Real;
-  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 289) ||
-      (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
-      (code >= 420 && code <= 429) || (code >= 440 && code <= 459) ||
-      (code >= 1060 && code <= 1071))
-    return ValueKind::Integer;
-  return ValueKind::Text;
-}
-
-// "-12.5", "3": the common form of a number in a DXF file, surely readable as
-// one; anything else is left to the number reader.
-bool IsPlainDecimal(std::string_view text) {
-  if (text.size() > 24) return false;
-  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (digits == 0) return false;
-  if (i == text.size()) return true;
-  if (text[i] != '.') return false;
-  std::size_t fraction = 0;
-  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
-  return fraction > 0 && i == text.size();
-}
-
-std::string Shown(std::string_view text) {
-  std::string shown(text.substr(0, 40));
-  for (char& ch : shown)
-    if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
-  return "'" + shown + (text.size() > 40 ? "...'" : "'");
-}
 
 class Loader {
  public:
@@ -114,42 +78,18 @@ class Loader {
         Fail(0, "not a DXF drawing (it does not begin with a group code)");
       if (pos >= bytes_.size()) {
         if (codeText.empty() && lineNumber > 1) break;  // the file's last line end
-        Fail(lineNumber, "the file ends after group code " + Shown(codeText) +
+        Fail(lineNumber, "the file ends after group code " + ShownValue(codeText) +
                              " without its value (odd number of lines; the file may be cut short)");
       }
       int code = 0;
-      if (!ParseCode(codeText, code))
-        Fail(lineNumber, "group code expected, found " + Shown(codeLine));
+      if (!ParseGroupCode(codeText, code))
+        Fail(lineNumber, "group code expected, found " + ShownValue(codeLine));
       std::string_view value = nextLine();
       tags_.push_back(RawTag{static_cast<std::uint32_t>(value.data() - bytes_.data()),
                              static_cast<std::uint32_t>(value.size()), code,
                              static_cast<std::uint32_t>(lineNumber)});
       lineNumber += 2;
     }
-  }
-
-  // A group code in -5..1071; plain digits are read directly, anything else as
-  // the integer reader takes it.
-  static bool ParseCode(std::string_view text, int& code) {
-    if (!text.empty() && text.size() <= 4) {
-      int value = 0;
-      bool digits = true;
-      for (char ch : text) {
-        if (ch < '0' || ch > '9') {
-          digits = false;
-          break;
-        }
-        value = value * 10 + (ch - '0');
-      }
-      if (digits) {
-        code = value;
-        return value <= 1071;
-      }
-    }
-    auto parsed = ParseInteger(text);
-    if (!parsed || *parsed < -5 || *parsed > 1071) return false;
-    code = static_cast<int>(*parsed);
-    return true;
   }
 
   std::string_view ValueOf(const RawTag& raw) const {
@@ -171,7 +111,7 @@ class Loader {
            "the header has no $ACADVER: DXF R12 and older are not supported; save the "
            "drawing as DXF R2000 or later");
     if (version.size() != 6 || version.compare(0, 2, "AC") != 0)
-      Fail(0, "unknown drawing version " + Shown(version));
+      Fail(0, "unknown drawing version " + ShownValue(version));
     if (version < "AC1015")
       Fail(0, "drawing version " + version +
                   " is older than R2000 (AC1015), which is not supported; save the drawing as "
@@ -194,21 +134,7 @@ class Loader {
       }
       value = scratch;
     }
-    switch (KindOf(raw.code)) {
-      case ValueKind::Real:
-      case ValueKind::Integer:
-        if (!IsPlainDecimal(value) && !ParseReal(value))
-          Fail(raw.line + 1,
-               "group code " + std::to_string(raw.code) + " needs a number, found " + Shown(value));
-        break;
-      case ValueKind::Handle:
-        if (!ParseHandle(value))
-          Fail(raw.line + 1, "group code " + std::to_string(raw.code) +
-                                 " needs a hexadecimal handle, found " + Shown(value));
-        break;
-      case ValueKind::Text:
-        break;
-    }
+    if (auto problem = ValueProblem(raw.code, value)) Fail(raw.line + 1, *problem);
     return value;
   }
 
@@ -226,7 +152,7 @@ class Loader {
     while (i < tags_.size() && !IsZero(i, "SECTION") && !IsZero(i, "EOF")) {
       if (tags_[i].code != 999)
         Fail(tags_[i].line, "SECTION expected, found group " + std::to_string(tags_[i].code) + " " +
-                                Shown(ValueOf(tags_[i])));
+                                ShownValue(ValueOf(tags_[i])));
       drawing_->leading.push_back(Decode(tags_[i++]));
     }
     while (true) {
@@ -235,7 +161,7 @@ class Loader {
              "the file ends without EOF (it may be cut short)");
       if (IsZero(i, "EOF")) return;
       if (!IsZero(i, "SECTION"))
-        Fail(tags_[i].line, "SECTION expected, found " + Shown(ValueOf(tags_[i])));
+        Fail(tags_[i].line, "SECTION expected, found " + ShownValue(ValueOf(tags_[i])));
       std::size_t sectionLine = tags_[i].line;
       if (i + 1 >= tags_.size() || tags_[i + 1].code != 2)
         Fail(sectionLine, "SECTION without its name");

@@ -1,0 +1,91 @@
+#include "drawing/file_entity_store.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "drawing/dxf_error.h"
+#include "drawing/dxf_values.h"
+
+namespace tabulo::drawing {
+namespace {
+
+constexpr std::size_t kWindow = std::size_t{1} << 18;  // bytes read at a time
+
+}  // namespace
+
+DrawingFile::DrawingFile(const std::filesystem::path& path, TextCodec codec)
+    : path_(path), codec_(codec), in_(path, std::ios::binary) {
+  std::error_code ec;
+  size_ = std::filesystem::file_size(path, ec);
+  time_ = std::filesystem::last_write_time(path, ec);
+}
+
+void DrawingFile::Changed() const {
+  throw DxfError(path_, "the file changed while it was read; read it again");
+}
+
+std::string_view DrawingFile::Bytes(std::uint32_t begin, std::uint32_t end) {
+  if (begin < windowBegin_ || end > windowBegin_ + window_.size()) {
+    std::error_code ec;
+    if (!in_.is_open() || std::filesystem::file_size(path_, ec) != size_ ||
+        std::filesystem::last_write_time(path_, ec) != time_)
+      Changed();
+    window_.resize(std::max<std::size_t>(end - begin, kWindow));
+    in_.clear();
+    in_.seekg(begin);
+    in_.read(window_.data(), static_cast<std::streamsize>(window_.size()));
+    window_.resize(static_cast<std::size_t>(in_.gcount()));
+    windowBegin_ = begin;
+    if (end > windowBegin_ + window_.size()) Changed();
+  }
+  return std::string_view(window_).substr(begin - windowBegin_, end - begin);
+}
+
+RecordPtr FileEntityStore::At(std::size_t index) {
+  const EntitySpan& span = spans_.at(index);
+  const std::string_view bytes = file_->Bytes(span.begin, span.end);
+  auto record = std::make_shared<Record>();
+  record->line = span.line;
+  // The values take fewer bytes than their lines, the tags fewer than a fifth of them.
+  record->tags.reserve(bytes.size() / 5 + 1, bytes.size());
+  Tags follower;
+  Tags* tags = &record->tags;
+  std::size_t pos = 0;
+  auto nextLine = [&] {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == npos) end = bytes.size();
+    std::string_view line = WithoutCr(bytes.substr(pos, end - pos));
+    pos = std::min(end + 1, bytes.size());
+    return line;
+  };
+  std::string value;
+  while (pos < bytes.size()) {
+    int code = 0;
+    if (!ParseGroupCode(TrimBlanks(nextLine()), code) || pos >= bytes.size()) file_->Changed();
+    std::string_view raw = nextLine();
+    if (code == 0) {
+      if (!tags->empty()) {
+        if (tags == &follower) record->followers.push_back(std::move(follower));
+        follower = Tags();
+        tags = &follower;
+      }
+      raw = TrimBlanks(raw);
+    } else if (tags->empty()) {
+      file_->Changed();
+    }
+    if (!IsAscii(raw)) {
+      try {
+        value = file_->codec().Decode(raw);
+      } catch (const std::runtime_error&) {
+        file_->Changed();
+      }
+      raw = code == 0 ? TrimBlanks(value) : std::string_view(value);
+    }
+    tags->push_back({code, raw});
+  }
+  if (tags == &follower) record->followers.push_back(std::move(follower));
+  if (record->tags.empty()) file_->Changed();
+  return record;
+}
+
+}  // namespace tabulo::drawing
