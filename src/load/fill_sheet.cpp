@@ -69,6 +69,8 @@ void RestoreGrid(const Dispatch& sheet, const contract::TableData& data, LoadSta
     y = y + height;
     state.RowEdges.push_back(y);
   }
+  state.ColumnEdgesAscend = EdgesAscend(state.ColumnEdges);
+  state.RowEdgesAscend = EdgesAscend(state.RowEdges);
 }
 
 // Every entity of the table block, lines and texts to their handlers, with the

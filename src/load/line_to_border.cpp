@@ -27,21 +27,22 @@ void LineToBorder(const Dispatch& sheet, const Dispatch& line, LoadState& state)
 
   if (s.x == e.x) {
     // Vertical (also a line whose ends coincide): left border of the next column.
-    std::int32_t colIdx = ExactEdge(state.ColumnEdges, s.x);
+    std::int32_t colIdx = ExactEdge(state.ColumnEdges, s.x, state.ColumnEdgesAscend);
     double mid = (s.y + e.y) / 2;
-    std::int32_t rowIdx = ContainingInterval(state.RowEdges, std::fabs(mid));
+    std::int32_t rowIdx = ContainingInterval(state.RowEdges, std::fabs(mid), state.RowEdgesAscend);
     SetEdgeBorder(sheet, line, rowIdx, colIdx + 1, xl::kEdgeLeft);
   } else if (s.y == e.y) {
     // Horizontal: top border of the next row.
-    std::int32_t rowIdx = ExactEdge(state.RowEdges, std::fabs(s.y));
+    std::int32_t rowIdx = ExactEdge(state.RowEdges, std::fabs(s.y), state.RowEdgesAscend);
     double mid = (s.x + e.x) / 2;
-    std::int32_t colIdx = ContainingInterval(state.ColumnEdges, std::fabs(mid));
+    std::int32_t colIdx =
+        ContainingInterval(state.ColumnEdges, std::fabs(mid), state.ColumnEdgesAscend);
     SetEdgeBorder(sheet, line, rowIdx + 1, colIdx, xl::kEdgeTop);
   } else {
     // Diagonal: the export starts both kinds on the top side of their area, so the
     // start point names the area's top-right (rising) or top-left (falling) cell.
-    std::int32_t colIdx = ExactEdge(state.ColumnEdges, s.x);
-    std::int32_t rowIdx = ExactEdge(state.RowEdges, std::fabs(s.y));
+    std::int32_t colIdx = ExactEdge(state.ColumnEdges, s.x, state.ColumnEdgesAscend);
+    std::int32_t rowIdx = ExactEdge(state.RowEdges, std::fabs(s.y), state.RowEdgesAscend);
     double slope = (s.y - e.y) / (s.x - e.x);
     auto aciLowBits = static_cast<std::uint8_t>(line.get("color").toInt32() & 0xFF);
     if (slope > 0)

@@ -21,6 +21,10 @@ struct LoadState {
   std::vector<double> RowEdges;     // entry 0 is 0.0, entry i the bottom edge of row i
   std::vector<TDiagonalBorder> DiagonalUpBorders;    // rising, in the order found
   std::vector<TDiagonalBorder> DiagonalDownBorders;  // falling, in the order found
+  // Set where the edges are built when they ascend (EdgesAscend), so that the
+  // lookups may bisect them; a grid from damaged table data is searched in order.
+  bool ColumnEdgesAscend = false;
+  bool RowEdgesAscend = false;
 };
 
 // The module's one load state: emptied and rebuilt by every load, kept until the
@@ -28,10 +32,14 @@ struct LoadState {
 LoadState& ModuleLoadState();
 
 // Index of the first entry equal to `coordinate` (no tolerance: the export formed
-// its coordinates by the same running sums); 0 when none is.
-std::int32_t ExactEdge(const std::vector<double>& edges, double coordinate);
+// its coordinates by the same running sums); 0 when none is. `ascending` (the
+// edges ascend) lets it bisect, with the same result.
+std::int32_t ExactEdge(const std::vector<double>& edges, double coordinate, bool ascending = false);
 // Index of the first entry strictly greater than `coordinate`, so a coordinate on
 // an edge belongs to the interval after it; 0 when none is.
-std::int32_t ContainingInterval(const std::vector<double>& edges, double coordinate);
+std::int32_t ContainingInterval(const std::vector<double>& edges, double coordinate,
+                                bool ascending = false);
+// True when no edge is below the one before it and none is NaN.
+bool EdgesAscend(const std::vector<double>& edges);
 
 }  // namespace tabulo::load

@@ -36,8 +36,8 @@ std::optional<CellAlignment> AlignmentForAttachment(std::int32_t attachmentPoint
 
 void MTextToCell(const Dispatch& sheet, const Dispatch& text, const LoadState& state) {
   const automation::Point3 p = automation::ToPoint(text.get("InsertionPoint").value());
-  const std::int32_t col = ContainingInterval(state.ColumnEdges, p.x);
-  const std::int32_t row = ContainingInterval(state.RowEdges, std::fabs(p.y));
+  const std::int32_t col = ContainingInterval(state.ColumnEdges, p.x, state.ColumnEdgesAscend);
+  const std::int32_t row = ContainingInterval(state.RowEdges, std::fabs(p.y), state.RowEdgesAscend);
   auto cell = [&] { return sheet.get("cells").call("item", row, col); };
 
   CellContent content = ParseContentString(text.get("textstring").toString());

@@ -132,6 +132,19 @@ TEST_F(FillSheetDriverTest, SizesWrittenAndEdgesSummed) {
                                         "excel.visible = True"));
   EXPECT_THAT(ModuleLoadState().ColumnEdges, ElementsAre(0.0, 48.0, 112.0));
   EXPECT_THAT(ModuleLoadState().RowEdges, ElementsAre(0.0, 15.0, 35.0, 47.75));
+  EXPECT_TRUE(ModuleLoadState().ColumnEdgesAscend);
+  EXPECT_TRUE(ModuleLoadState().RowEdgesAscend);
+}
+
+TEST_F(FillSheetDriverTest, EdgesOfANegativeWidthAreSearchedInOrder) {
+  TableData data = SmallTable();
+  data.columnPoints[1] = -100.0;
+  drawing->AddTable(1, "TabuloBk001", data);
+  RegisterDrawingHost();
+  Load(1);
+  EXPECT_THAT(ModuleLoadState().ColumnEdges, ElementsAre(0.0, 48.0, -52.0));
+  EXPECT_FALSE(ModuleLoadState().ColumnEdgesAscend);
+  EXPECT_TRUE(ModuleLoadState().RowEdgesAscend);
 }
 
 TEST_F(FillSheetDriverTest, EmptyTable) {

@@ -34,7 +34,41 @@ TEST(EdgeLookups, FirstHitFromEntryZeroAndZeroWhenNothingHits) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ExactEdge(c.edges, c.coordinate), c.exact);
     EXPECT_EQ(ContainingInterval(c.edges, c.coordinate), c.containing);
+    ASSERT_TRUE(EdgesAscend(c.edges));
+    EXPECT_EQ(ExactEdge(c.edges, c.coordinate, true), c.exact);
+    EXPECT_EQ(ContainingInterval(c.edges, c.coordinate, true), c.containing);
   }
+}
+
+// Bisecting ascending edges finds what the search in order finds, for every kind
+// of coordinate: on an edge (also one repeated by empty rows), between, beside,
+// beyond, signed zero, infinite and NaN.
+TEST(EdgeLookups, BisectingFindsWhatTheSearchInOrderFinds) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<double>> grids = {
+      {0.0}, {0.0, 0.0, 0.0}, {0.0, 15.0, 15.0, 30.0, 30.0, 30.0, 47.75}, {0.0, 1e-300, 1.0, inf}};
+  for (const std::vector<double>& edges : grids) {
+    ASSERT_TRUE(EdgesAscend(edges));
+    std::vector<double> coordinates = {-0.0, -1.0, nan, inf, -inf, 1e9};
+    for (double edge : edges)
+      coordinates.insert(coordinates.end(),
+                         {edge, std::nextafter(edge, inf), std::nextafter(edge, -inf), edge / 2});
+    for (double c : coordinates) {
+      SCOPED_TRACE(c);
+      EXPECT_EQ(ExactEdge(edges, c, true), ExactEdge(edges, c));
+      EXPECT_EQ(ContainingInterval(edges, c, true), ContainingInterval(edges, c));
+    }
+  }
+}
+
+// Damaged table data (a negative width, a NaN height) gives edges that must be
+// searched in order.
+TEST(EdgeLookups, EdgesThatStepDownOrAreNaNDoNotAscend) {
+  EXPECT_TRUE(EdgesAscend({}));
+  EXPECT_FALSE(EdgesAscend({0.0, 48.0, 40.0}));
+  EXPECT_FALSE(EdgesAscend({0.0, std::nan("")}));
+  EXPECT_FALSE(EdgesAscend({std::nan(""), 1.0}));
 }
 
 }  // namespace
