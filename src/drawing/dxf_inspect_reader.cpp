@@ -129,6 +129,7 @@ class Inspector {
   // failure noted) when it is not valid.
   std::optional<std::string_view> Decode(const RawPair& pair) {
     std::string_view value = pair.value;
+    if (PlainlyValid(pair.code, value) && IsAscii(value)) return value;
     if (!IsAscii(value)) {
       try {
         decoded_ = codec_->Decode(value);

@@ -1,5 +1,7 @@
 #include "drawing/dxf_tag_scanner.h"
 
+#include <cstring>
+
 #include "drawing/dxf_error.h"
 #include "drawing/dxf_tag.h"
 #include "drawing/dxf_values.h"
@@ -24,7 +26,45 @@ void TagScanner::CheckStart() {
   if (!HasByte(0)) throw DxfError(name_, "the file is empty");
 }
 
+namespace {
+
+// A group code line of plain form (blanks, one to four digits, blanks, a '\r'
+// perhaps), read at once; false for anything else, which the full checks take.
+bool PlainGroupCode(const char* begin, const char* end, int& code) {
+  if (end > begin && end[-1] == '\r') --end;
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  if (end - begin < 1 || end - begin > 4) return false;
+  int value = 0;
+  for (; begin < end; ++begin) {
+    if (*begin < '0' || *begin > '9') return false;
+    value = value * 10 + (*begin - '0');
+  }
+  code = value;
+  return value <= 1071;
+}
+
+}  // namespace
+
 bool TagScanner::Next(RawPair& pair) {
+  // Nearly every tag: both lines within what was read, past the first line.
+  const char* next = buf_.data() + pos_;
+  const char* end = buf_.data() + buf_.size();
+  if (line_ > 1 && base_ + buf_.size() <= UINT32_MAX) {
+    const auto* codeEnd = static_cast<const char*>(std::memchr(next, '\n', end - next));
+    if (codeEnd && codeEnd + 1 < end) {
+      const auto* valueEnd =
+          static_cast<const char*>(std::memchr(codeEnd + 1, '\n', end - codeEnd - 1));
+      if (valueEnd && PlainGroupCode(next, codeEnd, pair.code)) {
+        pair.value = WithoutCr(std::string_view(codeEnd + 1, valueEnd - codeEnd - 1));
+        pair.line = static_cast<std::uint32_t>(line_);
+        pair.offset = static_cast<std::uint32_t>(base_ + pos_);
+        pos_ = static_cast<std::size_t>(valueEnd + 1 - buf_.data());
+        line_ += 2;
+        return true;
+      }
+    }
+  }
   if (!HasByte(0)) return false;
   const std::size_t codeEnd = FindLineEnd(0);
   const std::size_t afterCode = codeEnd == npos ? Available() : codeEnd + 1;

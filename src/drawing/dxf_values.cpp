@@ -3,39 +3,6 @@
 #include "drawing/dxf_tag.h"
 
 namespace tabulo::drawing {
-namespace {
-
-enum class ValueKind { Text, Real, Integer, Handle };
-
-ValueKind KindOf(int code) {
-  if (code == 5 || code == 105) return ValueKind::Handle;
-  if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
-      (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
-    return ValueKind::Real;
-  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 289) ||
-      (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
-      (code >= 420 && code <= 429) || (code >= 440 && code <= 459) ||
-      (code >= 1060 && code <= 1071))
-    return ValueKind::Integer;
-  return ValueKind::Text;
-}
-
-// "-12.5", "3": the common form of a number in a DXF file, surely readable as
-// one; anything else is left to the number reader.
-bool IsPlainDecimal(std::string_view text) {
-  if (text.size() > 24) return false;
-  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (digits == 0) return false;
-  if (i == text.size()) return true;
-  if (text[i] != '.') return false;
-  std::size_t fraction = 0;
-  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
-  return fraction > 0 && i == text.size();
-}
-
-}  // namespace
 
 bool ParseGroupCode(std::string_view text, int& code) {
   if (!text.empty() && text.size() <= 4) {
