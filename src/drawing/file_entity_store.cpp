@@ -46,10 +46,19 @@ RecordPtr FileEntityStore::At(std::size_t index) {
   const std::string_view bytes = file_->Bytes(span.begin, span.end);
   auto record = std::make_shared<Record>();
   record->line = span.line;
-  // The values take fewer bytes than their lines, the tags fewer than a fifth of them.
-  record->tags.reserve(bytes.size() / 5 + 1, bytes.size());
-  Tags follower;
-  Tags* tags = &record->tags;
+  // The tags of the record and of each follower are gathered as views of the
+  // file's bytes and packed at once.
+  views_.clear();
+  decoded_.clear();
+  std::size_t first = 0;  // where the tags being gathered begin in views_
+  auto pack = [&] {
+    Tags tags(views_.data() + first, views_.size() - first);
+    if (first == 0)
+      record->tags = std::move(tags);
+    else
+      record->followers.push_back(std::move(tags));
+    first = views_.size();
+  };
   std::size_t pos = 0;
   auto nextLine = [&] {
     std::size_t end = bytes.find('\n', pos);
@@ -58,33 +67,28 @@ RecordPtr FileEntityStore::At(std::size_t index) {
     pos = std::min(end + 1, bytes.size());
     return line;
   };
-  std::string value;
   while (pos < bytes.size()) {
     int code = 0;
     if (!ParseGroupCode(TrimBlanks(nextLine()), code) || pos >= bytes.size()) file_->Changed();
     std::string_view raw = nextLine();
     if (code == 0) {
-      if (!tags->empty()) {
-        if (tags == &follower) record->followers.push_back(std::move(follower));
-        follower = Tags();
-        tags = &follower;
-      }
+      if (!views_.empty()) pack();
       raw = TrimBlanks(raw);
-    } else if (tags->empty()) {
+    } else if (views_.empty()) {
       file_->Changed();
     }
     if (!IsAscii(raw)) {
       try {
-        value = file_->codec().Decode(raw);
+        decoded_.push_back(file_->codec().Decode(raw));
       } catch (const std::runtime_error&) {
         file_->Changed();
       }
-      raw = code == 0 ? TrimBlanks(value) : std::string_view(value);
+      raw = code == 0 ? TrimBlanks(decoded_.back()) : std::string_view(decoded_.back());
     }
-    tags->push_back({code, raw});
+    views_.push_back({code, raw});
   }
-  if (tags == &follower) record->followers.push_back(std::move(follower));
-  if (record->tags.empty()) file_->Changed();
+  if (views_.empty()) file_->Changed();
+  pack();
   return record;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -56,6 +57,8 @@ class FileEntityStore : public EntityStore {
  private:
   std::shared_ptr<DrawingFile> file_;
   std::vector<EntitySpan> spans_;
+  std::vector<TagView> views_;       // the entity being read, reused from one to the next
+  std::deque<std::string> decoded_;  // its values that are not plain ASCII
 };
 
 }  // namespace tabulo::drawing
