@@ -73,7 +73,7 @@ measure() {
 }
 
 # floor INPUT OUTPUT BENCHMARK: sets `floor_s`, the seconds readers_bench's
-# BENCHMARK (ReadXlsx or ReadDxf) takes for INPUT plus the seconds to write a
+# BENCHMARK (ReadXlsx, or InspectDxf: the reader of a load) takes for INPUT plus the seconds to write a
 # file of OUTPUT's size; "-" without readers_bench.
 floor() {
   floor_s=-
@@ -131,7 +131,7 @@ for size in $sizes; do
   measure "rm -f '$work/tabulo.xlsx'" "$tabulo" load "$work/tabulo.dxf" -o "$work/tabulo.xlsx"
   t_s=$seconds t_mb=$megabytes
   per_cell load $((rows * columns)) "$t_s"
-  floor "$work/tabulo.dxf" "$work/tabulo.xlsx" ReadDxf
+  floor "$work/tabulo.dxf" "$work/tabulo.xlsx" InspectDxf
   measure "rm -f '$work/peer.xlsx'" "$python" "$peers/peer_load.py" "$work/tabulo.dxf" "$work/peer.xlsx"
   row "$size" load "$t_s" "$t_mb"
 done

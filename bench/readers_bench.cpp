@@ -1,5 +1,5 @@
 // File readers and the DXF writer on the shared corpus files: ReadXlsx, ReadXls,
-// ReadDxf and WriteDxf, one benchmark per file. bytes/s counts the file's size;
+// ReadDxf, InspectDxf and WriteDxf, one benchmark per file. bytes/s counts the file's size;
 // items/s counts cells (workbooks) or records (drawings).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "drawing/drawing.h"
+#include "drawing/dxf_inspect_reader.h"
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "heap_counter.h"
@@ -25,19 +26,12 @@ namespace tabulo::bench {
 namespace {
 namespace fs = std::filesystem;
 
-std::int64_t CellCount(const spreadsheet::Workbook& book) {
-  std::int64_t cells = 0;
-  for (const spreadsheet::Worksheet& sheet : book.sheets)
-    cells += static_cast<std::int64_t>(sheet.cells.size());
-  return cells;
-}
-
 std::int64_t RecordCount(const drawing::Drawing& drawing) {
   std::int64_t records = static_cast<std::int64_t>(drawing.entities.size());
   for (const drawing::Table& table : drawing.tables)
     records += static_cast<std::int64_t>(table.entries.size());
   for (const drawing::BlockPtr& block : drawing.blocks)
-    records += static_cast<std::int64_t>(block->entities.size());
+    records += static_cast<std::int64_t>(block->EntityCount());
   for (const drawing::Section& section : drawing.sections)
     records += static_cast<std::int64_t>(section.records.size());
   return records;
@@ -69,17 +63,26 @@ void BenchRead(benchmark::State& state, const fs::path& file, Read read, Count c
 }
 
 void BM_ReadXlsx(benchmark::State& state, const fs::path& file) {
-  BenchRead(state, file, spreadsheet::ReadXlsx,
-            [](const spreadsheet::Workbook& book) { return CellCount(book); });
+  BenchRead(state, file, spreadsheet::ReadXlsx, [](const spreadsheet::Workbook& book) {
+    return static_cast<std::int64_t>(spreadsheet::CellCount(book));
+  });
 }
 
 void BM_ReadXls(benchmark::State& state, const fs::path& file) {
-  BenchRead(state, file, spreadsheet::ReadXls,
-            [](const spreadsheet::Workbook& book) { return CellCount(book); });
+  BenchRead(state, file, spreadsheet::ReadXls, [](const spreadsheet::Workbook& book) {
+    return static_cast<std::int64_t>(spreadsheet::CellCount(book));
+  });
 }
 
 void BM_ReadDxf(benchmark::State& state, const fs::path& file) {
   BenchRead(state, file, drawing::ReadDxf,
+            [](const std::shared_ptr<drawing::Drawing>& d) { return RecordCount(*d); });
+}
+
+// The reader of tabulo list and load: the file streamed, the blocks' entities
+// left in it (counted, not read back).
+void BM_InspectDxf(benchmark::State& state, const fs::path& file) {
+  BenchRead(state, file, drawing::ReadDxfToInspect,
             [](const std::shared_ptr<drawing::Drawing>& d) { return RecordCount(*d); });
 }
 
@@ -117,7 +120,7 @@ int RegisterCorpus(const fs::path& corpus) {
   const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Bench>>>> table = {
       {".xlsx", {{"ReadXlsx", BM_ReadXlsx}}},
       {".xls", {{"ReadXls", BM_ReadXls}}},
-      {".dxf", {{"ReadDxf", BM_ReadDxf}, {"WriteDxf", BM_WriteDxf}}},
+      {".dxf", {{"ReadDxf", BM_ReadDxf}, {"InspectDxf", BM_InspectDxf}, {"WriteDxf", BM_WriteDxf}}},
   };
   int registered = 0;
   for (const auto& [extension, benches] : table)
