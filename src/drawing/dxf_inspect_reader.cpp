@@ -66,7 +66,7 @@ class Inspector {
     MatchBlockRecords();
   }
 
-  // Opens the file again for the blocks' stored entities, once the code page is known.
+  // The file for the blocks' stored entities, once the code page is known.
   std::function<std::shared_ptr<DrawingFile>(TextCodec)> openFile;
 
  private:
@@ -530,18 +530,22 @@ std::shared_ptr<Drawing> ReadDxfToInspect(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return ReadDxf(file);
   const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
   if (!ec && fileSize > kMaxDxfFileSize) return ReadDxf(file);  // refused there, in its words
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DxfError(file, "the file cannot be opened for reading");
+  auto source = std::make_shared<DrawingFile>(file);
+  if (!source->is_open()) throw DxfError(file, "the file cannot be opened for reading");
 
   auto drawing = std::make_shared<Drawing>();
-  TagScanner scanner(in, file);
+  TagScanner scanner(source->stream(), file);
   scanner.CheckStart();
   drawing->lineEnd = scanner.LineEnd();
   Inspector inspector(file, drawing);
-  inspector.openFile = [&](TextCodec codec) { return std::make_shared<DrawingFile>(file, codec); };
+  inspector.openFile = [&](TextCodec codec) {
+    source->SetCodec(codec);
+    return source;
+  };
   RawPair pair;
   while (scanner.Next(pair)) inspector.Feed(pair);
   inspector.Finish();
+  source->Scanned();
   return drawing;
 }
 

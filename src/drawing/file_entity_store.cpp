@@ -13,11 +13,17 @@ constexpr std::size_t kWindow = std::size_t{1} << 18;  // bytes read at a time
 
 }  // namespace
 
-DrawingFile::DrawingFile(const std::filesystem::path& path, TextCodec codec)
-    : path_(path), codec_(codec), in_(path, std::ios::binary) {
-  std::error_code ec;
-  size_ = std::filesystem::file_size(path, ec);
-  time_ = std::filesystem::last_write_time(path, ec);
+DrawingFile::DrawingFile(const std::filesystem::path& path)
+    : path_(path), in_(path, std::ios::binary) {}
+
+std::streamoff DrawingFile::Length() {
+  in_.clear();
+  in_.seekg(0, std::ios::end);
+  return in_ ? static_cast<std::streamoff>(in_.tellg()) : -1;
+}
+
+void DrawingFile::Scanned() {
+  length_ = Length();
 }
 
 void DrawingFile::Changed() const {
@@ -26,10 +32,7 @@ void DrawingFile::Changed() const {
 
 std::string_view DrawingFile::Bytes(std::uint32_t begin, std::uint32_t end) {
   if (begin < windowBegin_ || end > windowBegin_ + window_.size()) {
-    std::error_code ec;
-    if (!in_.is_open() || std::filesystem::file_size(path_, ec) != size_ ||
-        std::filesystem::last_write_time(path_, ec) != time_)
-      Changed();
+    if (length_ < 0 || Length() != length_) Changed();
     window_.resize(std::max<std::size_t>(end - begin, kWindow));
     in_.clear();
     in_.seekg(begin);

@@ -13,13 +13,20 @@
 
 namespace tabulo::drawing {
 
-// The file a drawing's stored entities are read back from. It is left open; a
-// change of its size or time since the scan is refused rather than misread.
+// The drawing's file, open from the scan to the last entity read back: the scan
+// reads it through stream(), the stores read their entities from it. A file
+// replaced since (renamed over, as an export writes) is still the one read; one
+// whose length changed in place is refused rather than misread.
 class DrawingFile {
  public:
-  DrawingFile(const std::filesystem::path& path, TextCodec codec);
+  explicit DrawingFile(const std::filesystem::path& path);
 
+  bool is_open() const { return in_.is_open(); }
+  std::istream& stream() { return in_; }
   const TextCodec& codec() const { return codec_; }
+  void SetCodec(TextCodec codec) { codec_ = codec; }
+  // Notes the file's length once the scan has read it all.
+  void Scanned();
 
   // Throws the DxfError for a file that is no longer the one scanned.
   [[noreturn]] void Changed() const;
@@ -28,11 +35,13 @@ class DrawingFile {
   std::string_view Bytes(std::uint32_t begin, std::uint32_t end);
 
  private:
+  // The file's length now; -1 when it cannot be told.
+  std::streamoff Length();
+
   std::filesystem::path path_;
-  TextCodec codec_;
+  TextCodec codec_ = TextCodec::Utf8();
   std::ifstream in_;
-  std::uintmax_t size_ = 0;
-  std::filesystem::file_time_type time_;
+  std::streamoff length_ = -1;
   std::string window_;
   std::uint32_t windowBegin_ = 0;
 };

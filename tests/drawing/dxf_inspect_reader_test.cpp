@@ -238,6 +238,19 @@ TEST(InspectReaderTest, RefusesToReadEntitiesOfAFileChangedSinceItWasRead) {
   }
 }
 
+// An export replaces a drawing by renaming a new file over it: a load reading
+// the old one goes on reading it.
+TEST(InspectReaderTest, ReadsTheEntitiesOfAFileReplacedSinceFromTheFileItRead) {
+  TempFolder folder;
+  WriteFileBytes(folder / "rich.dxf", RichDrawing());
+  auto drawing = ReadDxfToInspect(folder / "rich.dxf");
+  WriteFileBytes(folder / "new.dxf", std::string(DrawingTemplate()));
+  std::filesystem::rename(folder / "new.dxf", folder / "rich.dxf");
+  BlockPtr block = drawing->FindBlock("TABLEBK");
+  ASSERT_EQ(block->EntityCount(), 3u);
+  EXPECT_EQ(block->Entity(2)->type(), "INSERT");
+}
+
 // Damage of every kind, alone and together, so that the order in which the
 // readers find faults is compared too.
 TEST(InspectReaderTest, RefusesEveryDamagedFileWithTheFullReadersError) {
