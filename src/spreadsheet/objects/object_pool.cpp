@@ -29,7 +29,7 @@ struct Drain {
     for (std::size_t i = 0; i < kSizes; ++i) {
       while (Node* node = tKept.head[i]) {
         tKept.head[i] = node->next;
-        ::operator delete(node, (i + 1) * 16);
+        ::operator delete(node);
       }
       tKept.count[i] = 0;
     }
@@ -52,7 +52,7 @@ void* TakeBlock(std::size_t size) {
 void GiveBlock(void* block, std::size_t size) noexcept {
   const std::size_t i = size / 16 - 1;
   if (tKept.closed || tKept.count[i] >= kKept) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   if (!tKept.armed) {
