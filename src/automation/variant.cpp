@@ -132,37 +132,21 @@ Variant Variant::RefTo(Variant& target) {
   return v;
 }
 
-VarKind Variant::kind() const {
-  return static_cast<VarKind>(value_.index());
-}
-
-const Variant& Variant::deref() const {
-  if (auto* const* p = std::get_if<Variant*>(&value_)) return **p;
-  return *this;
-}
-
-Variant& Variant::deref() {
-  if (auto** p = std::get_if<Variant*>(&value_)) return **p;
-  return *this;
-}
-
-bool Variant::toBool() const {
-  const Variant& v = deref();
-  if (const auto* b = v.getIf<bool>()) return *b;
-  return ScalarToDouble(v, "Boolean") != 0.0;
+bool Variant::convertToBool() const {
+  return ScalarToDouble(*this, "Boolean") != 0.0;
 }
 
 std::int16_t Variant::toInt16() const {
   return ToInteger<std::int16_t>(deref(), "Integer");
 }
-std::int32_t Variant::toInt32() const {
-  return ToInteger<std::int32_t>(deref(), "Long");
+std::int32_t Variant::convertToInt32() const {
+  return ToInteger<std::int32_t>(*this, "Long");
 }
 std::uint8_t Variant::toUInt8() const {
   return ToInteger<std::uint8_t>(deref(), "Byte");
 }
-double Variant::toDouble() const {
-  return ScalarToDouble(deref(), "Double");
+double Variant::convertToDouble() const {
+  return ScalarToDouble(*this, "Double");
 }
 
 Currency Variant::toCurrency() const {
@@ -219,13 +203,9 @@ ObjectPtr Variant::toObject() const {
   TypeMismatch(v.kind(), "Object");
 }
 
-Object& Variant::objectRef() const {
-  const Variant& v = deref();
-  if (const auto* o = v.getIf<ObjectPtr>()) {
-    if (*o) return **o;
-    throw Error("Object variable not set.");
-  }
-  TypeMismatch(v.kind(), "Object");
+void Variant::notAnObject() const {
+  if (kind() == VarKind::Object) throw Error("Object variable not set.");
+  TypeMismatch(kind(), "Object");
 }
 
 const Array& Variant::toArray() const {

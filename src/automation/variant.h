@@ -64,27 +64,50 @@ class Variant {
   static Variant RefTo(Variant& target);
   static Variant Missing() { return Variant(MissingArg{}); }
 
-  VarKind kind() const;
+  VarKind kind() const { return static_cast<VarKind>(value_.index()); }
   bool isEmpty() const { return kind() == VarKind::Empty; }
   bool isMissing() const { return kind() == VarKind::Missing; }
   bool isByRef() const { return kind() == VarKind::ByRef; }
 
   // The value itself: for a by-reference variant the referred value.
-  const Variant& deref() const;
-  Variant& deref();
+  const Variant& deref() const {
+    if (auto* const* p = std::get_if<Variant*>(&value_)) return **p;
+    return *this;
+  }
+  Variant& deref() {
+    if (auto** p = std::get_if<Variant*>(&value_)) return **p;
+    return *this;
+  }
 
   // Conversions; each throws automation::Error when the value has no such form.
-  bool toBool() const;
+  // A value already of the asked type returns at once, without the converter.
+  bool toBool() const {
+    const Variant& v = deref();
+    if (const auto* b = std::get_if<bool>(&v.value_)) return *b;
+    return v.convertToBool();
+  }
   std::int16_t toInt16() const;
-  std::int32_t toInt32() const;
+  std::int32_t toInt32() const {
+    const Variant& v = deref();
+    if (const auto* i = std::get_if<std::int32_t>(&v.value_)) return *i;
+    return v.convertToInt32();
+  }
   std::uint8_t toUInt8() const;
-  double toDouble() const;
+  double toDouble() const {
+    const Variant& v = deref();
+    if (const auto* d = std::get_if<double>(&v.value_)) return *d;
+    return v.convertToDouble();
+  }
   Currency toCurrency() const;
   std::string toString() const;
   ObjectPtr toObject() const;
   // The object itself, without taking a reference: valid while this variant
   // (or whatever it refers to) holds it. Throws as toObject does.
-  Object& objectRef() const;
+  Object& objectRef() const {
+    const Variant& v = deref();
+    if (const auto* o = std::get_if<ObjectPtr>(&v.value_); o && *o) return **o;
+    v.notAnObject();
+  }
   const Array& toArray() const;
   std::shared_ptr<const Array> arrayPtr() const;
 
@@ -99,6 +122,12 @@ class Variant {
       std::variant<std::monostate, MissingArg, bool, std::int16_t, std::int32_t, std::uint8_t,
                    double, Currency, std::string, ObjectPtr, std::shared_ptr<Array>, Variant*>;
   Storage value_;
+
+  // The general conversions of a value, not a reference, of another type.
+  bool convertToBool() const;
+  std::int32_t convertToInt32() const;
+  double convertToDouble() const;
+  [[noreturn]] void notAnObject() const;
 };
 
 // A one-dimensional safe array: element type, lower bound and items.

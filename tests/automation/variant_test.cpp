@@ -47,6 +47,38 @@ TEST(VariantTest, ByReferenceWritesThrough) {
   EXPECT_EQ(target.toString(), "changed");
 }
 
+// Values of the asked type return directly, others through the converter; both
+// the same whether the variant holds the value or refers to it.
+TEST(VariantTest, ConversionsGiveTheSameThroughAReference) {
+  const Variant values[] = {Variant(std::int32_t{-7}), Variant(2.5),   Variant(true),
+                            Variant(std::int16_t{3}),  Variant("4.5"), Variant()};
+  for (const Variant& value : values) {
+    Variant held = value;
+    const Variant ref = Variant::RefTo(held);
+    SCOPED_TRACE(held.toString());
+    EXPECT_EQ(ref.toInt32(), value.toInt32());
+    EXPECT_EQ(ref.toDouble(), value.toDouble());
+    EXPECT_EQ(ref.toBool(), value.toBool());
+  }
+  EXPECT_EQ(Variant(2.5).toInt32(), 2);
+  EXPECT_EQ(Variant(std::int32_t{-7}).toDouble(), -7.0);
+  EXPECT_FALSE(Variant(0.0).toBool());
+}
+
+TEST(VariantTest, ObjectReferenceOfANonObjectThrowsAsToObjectDoes) {
+  auto text = [](const Variant& v) {
+    try {
+      v.objectRef();
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(text(Variant(ObjectPtr())), "Object variable not set.");
+  EXPECT_EQ(text(Variant(1.5)), "Type mismatch: cannot convert Double to Object.");
+  EXPECT_THROW(Variant(ObjectPtr()).toObject(), Error);
+}
+
 TEST(VariantTest, PointArrays) {
   Variant p(MakePoint(1, -2));
   EXPECT_EQ(p.toArray().lowerBound, 0);
