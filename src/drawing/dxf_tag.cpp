@@ -127,9 +127,9 @@ std::optional<std::uint64_t> ParseHandle(std::string_view text) {
 
 std::size_t FindCode(const Tags& tags, int code, std::size_t begin, std::size_t end) {
   end = std::min(end, tags.size());
-  for (std::size_t i = begin; i < end; ++i)
-    if (tags.code(i) == code) return i;
-  return npos;
+  if (begin >= end) return npos;
+  std::size_t at = tags.Find(code, begin, end);
+  return at == end ? npos : at;
 }
 
 }  // namespace tabulo::drawing

@@ -63,21 +63,35 @@ class EntityObject : public automation::Object {
   TagRange Data() const { return SubclassRange(record_->tags, SubclassOf(kind_)); }
   TagRange EntityData() const { return SubclassRange(record_->tags, "AcDbEntity"); }
 
-  double Real(int code, double fallback) const {
-    auto value = GetValue(record_->tags, Data(), code);
+  double Real(int code, double fallback) const { return Real(Data(), code, fallback); }
+  double Real(TagRange range, int code, double fallback) const {
+    auto value = GetValue(record_->tags, range, code);
     return value ? ParseReal(*value).value_or(fallback) : fallback;
   }
   void SetReal(int code, double value, std::initializer_list<int> after) {
     SetValue(tags(), Data(), code, RealTextOf(value), after);
   }
   Variant Point(int code) const {
-    return Variant(automation::MakePoint(Real(code, 0), Real(code + 10, 0), Real(code + 20, 0)));
+    const TagRange range = Data();
+    return Variant(automation::MakePoint(Real(range, code, 0), Real(range, code + 10, 0),
+                                         Real(range, code + 20, 0)));
   }
   void SetPoint(int code, const Variant& value) {
     automation::Point3 p = automation::ToPoint(value);
-    SetReal(code, p.x, {});
-    SetReal(code + 10, p.y, {code});
-    SetReal(code + 20, p.z, {code + 10});
+    // The subclass is found once; a coordinate added inside it lengthens it by one.
+    TagRange range = Data();
+    auto set = [&](int c, double value, std::initializer_list<int> after) {
+      std::size_t at = FindCode(tags(), c, range.begin, range.end);
+      if (at != npos) {
+        tags().set(at, RealTextOf(value));
+      } else {
+        SetValue(tags(), range, c, RealTextOf(value), after);
+        ++range.end;
+      }
+    };
+    set(code, p.x, {});
+    set(code + 10, p.y, {code});
+    set(code + 20, p.z, {code + 10});
   }
 
   // A property with get and put handlers.

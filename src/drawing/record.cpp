@@ -27,27 +27,28 @@ std::optional<std::uint64_t> Record::owner() const {
 }
 
 std::size_t XDataBegin(const Tags& tags) {
-  for (std::size_t i = 1; i < tags.size(); ++i)
-    if (tags.code(i) == 1001) return i;
-  return tags.size();
+  return tags.size() < 2 ? tags.size() : tags.Find(1001, 1, tags.size());
 }
 
 TagRange SubclassRange(const Tags& tags, std::string_view marker) {
-  std::size_t end = XDataBegin(tags);
+  // One pass up to the extended data, which ends the last subclass.
+  const std::size_t size = tags.size();
   std::size_t begin = npos;
   bool anyMarker = false;
-  for (std::size_t i = 1; i < end; ++i) {
-    if (tags.code(i) != 100) continue;
-    anyMarker = true;
-    if (tags.value(i) == marker) {
-      begin = i + 1;
-      break;
+  std::size_t i = 1;
+  for (; i < size; ++i) {
+    int code = tags.code(i);
+    if (code == 1001) break;
+    if (begin == npos) {
+      if (code != 100) continue;
+      anyMarker = true;
+      if (tags.value(i) == marker) begin = i + 1;
+    } else if (code == 100 || code == 101) {
+      return TagRange{begin, i};
     }
   }
-  if (begin == npos) return anyMarker ? TagRange{end, end} : TagRange{1, end};
-  std::size_t stop = begin;
-  while (stop < end && tags.code(stop) != 100 && tags.code(stop) != 101) ++stop;
-  return TagRange{begin, stop};
+  if (begin != npos) return TagRange{begin, i};
+  return anyMarker ? TagRange{i, i} : TagRange{1, i};
 }
 
 std::optional<std::string_view> GetValue(const Tags& tags, TagRange range, int code) {

@@ -146,11 +146,6 @@ void Tags::SetCode(std::size_t i, int code) noexcept {
   std::memcpy(block_ + kHeadSize + 2 * i, &value, sizeof value);
 }
 
-std::size_t Tags::BlockSize(std::size_t tagCapacity, std::size_t byteCapacity) {
-  std::size_t endWidth = byteCapacity > kNarrowLimit ? 4 : 2;
-  return kHeadSize + (2 + endWidth) * tagCapacity + byteCapacity;
-}
-
 char* Tags::Allocate(std::size_t tagCapacity, std::size_t byteCapacity) {
   if (tagCapacity > UINT32_MAX / 8 || byteCapacity > UINT32_MAX / 2)
     throw std::length_error("a drawing record too large to hold");

@@ -83,7 +83,28 @@ class Tags {
   // Room for `tags` tags with `bytes` bytes of text in all, so that adding up
   // to that many allocates nothing.
   void reserve(std::size_t tags, std::size_t bytes);
-  void push_back(TagView tag) { Splice(size(), 0, &tag, 1); }
+  void push_back(TagView tag) {
+    // Straight onto the end when it fits, as a reader filling a reserved block does.
+    if (block_ && Head().count < Head().tagCapacity &&
+        Head().byteSize + tag.value.size() <= Head().byteCapacity && !Holds(tag.value.data())) {
+      const std::size_t i = Head().count;
+      std::size_t end = Head().byteSize;
+      int stored = tag.code;
+      if (int named = NamedIndex(tag.code, tag.value); named >= 0) {
+        Bytes()[end++] = static_cast<char>(named);
+        stored += kNamed;
+      } else if (!tag.value.empty()) {
+        std::memcpy(Bytes() + end, tag.value.data(), tag.value.size());
+        end += tag.value.size();
+      }
+      SetCode(i, stored);
+      SetEnd(i, end);
+      Head().count = static_cast<std::uint32_t>(i + 1);
+      Head().byteSize = static_cast<std::uint32_t>(end);
+      return;
+    }
+    Splice(size(), 0, &tag, 1);
+  }
   void insert(std::size_t at, TagView tag) { Splice(at, 0, &tag, 1); }
   void insert(std::size_t at, const TagView* tags, std::size_t count) {
     Splice(at, 0, tags, count);
@@ -98,6 +119,18 @@ class Tags {
   void erase(std::size_t at, std::size_t count = 1) { Splice(at, count, nullptr, 0); }
   // Drops the tags from `at` on.
   void truncate(std::size_t at) { erase(at, size() - at); }
+
+  // The first tag in [begin, end) with `code`, or `end`.
+  std::size_t Find(int code, std::size_t begin, std::size_t end) const noexcept {
+    const char* codes = block_ + kHeadSize;
+    const int named = code + kNamed;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::int16_t stored;
+      std::memcpy(&stored, codes + 2 * i, sizeof stored);
+      if (stored == code || stored == named) return i;
+    }
+    return end;
+  }
 
   // Calls f(code, value) for each tag in order, faster than indexing each.
   template <class F>
@@ -165,9 +198,15 @@ class Tags {
     return end;
   }
   void SetEnd(std::size_t i, std::size_t end) noexcept;
+  bool Holds(const char* data) const noexcept {
+    return data >= block_ && data < block_ + BlockSize(Head().tagCapacity, Head().byteCapacity);
+  }
   void SetCode(std::size_t i, int code) noexcept;
 
-  static std::size_t BlockSize(std::size_t tagCapacity, std::size_t byteCapacity);
+  static std::size_t BlockSize(std::size_t tagCapacity, std::size_t byteCapacity) {
+    std::size_t endWidth = byteCapacity > kNarrowLimit ? 4 : 2;
+    return kHeadSize + (2 + endWidth) * tagCapacity + byteCapacity;
+  }
   // A block with room for the given counts; its count and byte size are zero.
   static char* Allocate(std::size_t tagCapacity, std::size_t byteCapacity);
   void Free() noexcept;
