@@ -24,7 +24,10 @@ class TagWriter {
   using Sink = std::function<void(std::string_view)>;
 
   TagWriter(const TextCodec& codec, std::string lineEnd, Sink sink = nullptr)
-      : codec_(codec), lineEnd_(std::move(lineEnd)), sink_(std::move(sink)) {
+      : codec_(codec),
+        crlf_(lineEnd == "\r\n"),
+        lineEnd_(std::move(lineEnd)),
+        sink_(std::move(sink)) {
     if (sink_) out_.resize(kChunk + 4096);
   }
 
@@ -38,19 +41,19 @@ class TagWriter {
     } else {
       p += FormatCode(code, p);
     }
-    std::memcpy(p, lineEnd_.data(), lineEnd);
-    p += lineEnd;
-    bool plain = true;
-    for (char ch : value)
-      if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') {
-        plain = false;
-        break;
-      }
-    if (plain) {
-      std::memcpy(p, value.data(), value.size());
-      p += value.size();
-      std::memcpy(p, lineEnd_.data(), lineEnd);
-      used_ = static_cast<std::size_t>(p + lineEnd - out_.data());
+    p = PutLineEnd(p);
+    // Copied while checked: values are short, and nearly all plain ASCII.
+    const char* text = value.data();
+    const std::size_t size = value.size();
+    std::size_t k = 0;
+    for (; k < size; ++k) {
+      const char ch = text[k];
+      if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') break;
+      p[k] = ch;
+    }
+    if (k == size) {
+      p = PutLineEnd(p + size);
+      used_ = static_cast<std::size_t>(p - out_.data());
     } else {
       used_ = static_cast<std::size_t>(p - out_.data());
       WriteEncoded(value);
@@ -82,6 +85,16 @@ class TagWriter {
   }
 
  private:
+  char* PutLineEnd(char* p) const {
+    if (crlf_) {
+      p[0] = '\r';
+      p[1] = '\n';
+      return p + 2;
+    }
+    std::memcpy(p, lineEnd_.data(), lineEnd_.size());
+    return p + lineEnd_.size();
+  }
+
   // Room for n more bytes after what is written; the caller moves used_ on.
   char* Room(std::size_t n) {
     if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
@@ -137,6 +150,7 @@ class TagWriter {
   }
 
   const TextCodec& codec_;
+  bool crlf_;  // the line end is CR LF, as nearly always
   std::string lineEnd_;
   Sink sink_;
   std::string out_;  // written up to used_; the rest is room
