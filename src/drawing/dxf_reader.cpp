@@ -185,6 +185,10 @@ class Loader {
     std::size_t i = begin;
     while (i < end && tags_[i].code != 0) section.head.push_back(Decode(tags_[i++]));
     std::vector<RecordPtr> records;
+    records.reserve(
+        static_cast<std::size_t>(std::count_if(tags_.begin() + static_cast<std::ptrdiff_t>(i),
+                                               tags_.begin() + static_cast<std::ptrdiff_t>(end),
+                                               [](const RawTag& tag) { return tag.code == 0; })));
     while (i < end) {
       auto record = std::make_shared<Record>();
       record->line = tags_[i].line;
@@ -193,7 +197,8 @@ class Loader {
       // The record's block is sized from the file: decoding changes only the
       // rare text that is not ASCII.
       std::size_t bytes = 0;
-      for (std::size_t k = i; k < recordEnd; ++k) bytes += tags_[k].length;
+      for (std::size_t k = i; k < recordEnd; ++k)
+        bytes += Tags::StoredSize(tags_[k].code, ValueOf(tags_[k]));
       record->tags.reserve(recordEnd - i, bytes);
       std::string scratch;
       record->tags.push_back({tags_[i].code, base::Trim(DecodedValue(tags_[i], scratch))});
@@ -215,6 +220,7 @@ class Loader {
   // ATTRIB, VERTEX and SEQEND records belong to the entity before them.
   std::vector<RecordPtr> GroupFollowers(std::vector<RecordPtr>& records) const {
     std::vector<RecordPtr> grouped;
+    grouped.reserve(records.size());
     for (RecordPtr& record : records) {
       std::string_view type = record->type();
       if ((type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") && !grouped.empty()) {

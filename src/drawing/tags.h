@@ -80,9 +80,13 @@ class Tags {
   const_iterator begin() const noexcept { return {this, 0}; }
   const_iterator end() const noexcept { return {this, size()}; }
 
-  // Room for `tags` tags with `bytes` bytes of text in all, so that adding up
-  // to that many allocates nothing.
+  // Room for `tags` tags with `bytes` bytes of text in all (as StoredSize
+  // counts them), so that adding up to that many allocates nothing.
   void reserve(std::size_t tags, std::size_t bytes);
+  // The bytes a tag's text takes in the block: one for a common name.
+  static std::size_t StoredSize(int code, std::string_view value) noexcept {
+    return NamedIndex(code, value) >= 0 ? 1 : value.size();
+  }
   void push_back(TagView tag) {
     // Straight onto the end when it fits, as a reader filling a reserved block does.
     if (block_ && Head().count < Head().tagCapacity &&
