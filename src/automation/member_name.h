@@ -79,4 +79,19 @@ inline bool SameNameIgnoringCase(const char* a, const char* b, std::size_t size)
   return true;
 }
 
+// Hash and equality for maps keyed by member name ignoring case, looked up
+// with the name as the caller wrote it.
+struct MemberNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    return static_cast<std::size_t>(NameHashIgnoreCase(name));
+  }
+};
+struct MemberNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    return a.size() == b.size() && SameNameIgnoringCase(a.data(), b.data(), a.size());
+  }
+};
+
 }  // namespace tabulo::automation

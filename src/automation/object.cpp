@@ -2,10 +2,8 @@
 
 namespace tabulo::automation {
 
-void ExpectArgs(std::string_view member, std::span<const Variant> args, std::size_t min,
-                std::size_t max) {
-  if (args.size() < min || args.size() > max)
-    throw Error("Wrong number of arguments or invalid property assignment: " + std::string(member));
+void WrongArgumentCount(std::string_view member) {
+  throw Error("Wrong number of arguments or invalid property assignment: " + std::string(member));
 }
 
 const Variant& PutValue(std::string_view member, std::span<const Variant> args) {

@@ -34,8 +34,12 @@ using base::LowerCase;
 
 // Argument helpers for member handlers: throw Error with a clear text when a call
 // has the wrong number of arguments or a put has no value.
-void ExpectArgs(std::string_view member, std::span<const Variant> args, std::size_t min,
-                std::size_t max);
+[[noreturn]] void WrongArgumentCount(std::string_view member);
+inline void ExpectArgs(std::string_view member, std::span<const Variant> args, std::size_t min,
+                       std::size_t max) {
+  if (args.size() < min || args.size() > max) [[unlikely]]
+    WrongArgumentCount(member);
+}
 // The value of a Put (its last argument), dereferenced.
 const Variant& PutValue(std::string_view member, std::span<const Variant> args);
 [[noreturn]] void ReadOnly(std::string_view member);

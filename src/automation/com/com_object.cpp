@@ -1,6 +1,5 @@
 #include "automation/com/com_object.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -29,14 +28,13 @@ std::string InvokeErrorText(HRESULT hr, EXCEPINFO& info) {
 }  // namespace
 
 DISPID ComObject::Resolve(std::string_view member) {
-  std::string key = LowerCase(member);
-  if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+  if (auto it = ids_.find(member); it != ids_.end()) return it->second;
   std::wstring wide = Widen(member);
   LPOLESTR name = wide.data();
   DISPID id = DISPID_UNKNOWN;
   HRESULT hr = dispatch_->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(hr)) throw Error(HResultText(hr) + " (" + std::string(member) + ")");
-  ids_.emplace(std::move(key), id);
+  ids_.emplace(std::string(member), id);
   return id;
 }
 
@@ -45,16 +43,17 @@ Variant ComObject::invoke(std::string_view member, CallKind kind, std::span<Vari
   const DISPID id = Resolve(member);
 
   // DISPPARAMS holds the arguments last first. By-reference arguments point at a
-  // VARIANT of ours that holds the caller's value and receives the callee's.
+  // VARIANT of ours (after the slots, one per argument) that holds the caller's
+  // value and receives the callee's.
   const std::size_t count = args.size();
-  std::vector<ComVariant> slots(count);
-  std::deque<ComVariant> inner;
+  std::vector<ComVariant> slots(2 * count);
+  ComVariant* inner = slots.data() + count;
   for (std::size_t i = 0; i < count; ++i) {
     VARIANT* slot = slots[count - 1 - i].get();
     if (args[i].isByRef()) {
-      ToCom(args[i].deref(), inner.emplace_back().get());
+      ToCom(args[i].deref(), inner[i].get());
       slot->vt = VT_BYREF | VT_VARIANT;
-      slot->pvarVal = inner.back().get();
+      slot->pvarVal = inner[i].get();
     } else {
       ToCom(args[i], slot);
     }
@@ -79,9 +78,8 @@ Variant ComObject::invoke(std::string_view member, CallKind kind, std::span<Vari
                                  kind == CallKind::Put ? nullptr : result.get(), &info, &argError);
   if (FAILED(hr)) throw Error(InvokeErrorText(hr, info));
 
-  auto next = inner.begin();
-  for (Variant& arg : args)
-    if (arg.isByRef()) arg.deref() = FromCom(*(next++)->get());
+  for (std::size_t i = 0; i < count; ++i)
+    if (args[i].isByRef()) args[i].deref() = FromCom(*inner[i].get());
   return FromCom(*result.get());
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "automation/com/com_ptr.h"
+#include "automation/member_name.h"
 #include "automation/object.h"
 
 namespace tabulo::automation::com {
@@ -30,7 +31,7 @@ class ComObject : public Object {
   DISPID Resolve(std::string_view member);
 
   ComPtr<IDispatch> dispatch_;
-  std::unordered_map<std::string, DISPID> ids_;  // lower-cased name -> id
+  std::unordered_map<std::string, DISPID, MemberNameHash, MemberNameEqual> ids_;
 };
 
 // An Object over `dispatch`, taking a reference of its own; null for null.

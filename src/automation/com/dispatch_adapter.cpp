@@ -1,8 +1,8 @@
 #include "automation/com/dispatch_adapter.h"
 
 #include <atomic>
-#include <deque>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "automation/com/com_error.h"
 #include "automation/com/com_variant.h"
 #include "automation/com/wide_text.h"
+#include "automation/member_name.h"
 
 namespace tabulo::automation::com {
 namespace {
@@ -106,7 +107,7 @@ class DispatchAdapter final : public IDispatch {
     if (count == 0) return S_OK;
     if (count > 1) return DISP_E_UNKNOWNNAME;  // no named arguments of our own
     std::string name = Narrow(names[0]);
-    auto [it, added] = ids_.emplace(LowerCase(name), static_cast<DISPID>(names_.size() + 1));
+    auto [it, added] = ids_.emplace(name, static_cast<DISPID>(names_.size() + 1));
     if (added) names_.push_back(name);
     ids[0] = it->second;
     return S_OK;
@@ -126,9 +127,9 @@ class DispatchAdapter final : public IDispatch {
       // rgvarg holds the arguments last first; by-reference ones go to the object
       // as references to holders, written back after the call.
       const UINT count = params->cArgs;
-      std::deque<Variant> holders;
-      std::vector<Variant> args;
-      args.reserve(count);
+      std::vector<Variant> storage(2 * std::size_t{count});  // the arguments, then the holders
+      const std::span<Variant> args(storage.data(), count);
+      Variant* holders = storage.data() + count;
       for (UINT i = 0; i < count; ++i) {
         // A write's value, the named DISPID_PROPERTYPUT argument, is rgvarg[0]:
         // last in args, as Object::invoke takes it.
@@ -136,19 +137,18 @@ class DispatchAdapter final : public IDispatch {
         VARIANT& arg = params->rgvarg[slot];
         if (argError) *argError = slot;
         if (arg.vt & VT_BYREF) {
-          holders.push_back(FromCom(arg));
-          args.push_back(Variant::RefTo(holders.back()));
+          holders[i] = FromCom(arg);
+          args[i] = Variant::RefTo(holders[i]);
         } else {
-          args.push_back(FromCom(arg));
+          args[i] = FromCom(arg);
         }
       }
       Variant value = object_->invoke(names_[static_cast<std::size_t>(id) - 1],
                                       put ? CallKind::Put : CallKind::Get, args);
-      auto holder = holders.begin();
       for (UINT i = 0; i < count; ++i) {
         VARIANT& arg = params->rgvarg[count - 1 - i];
         if (!(arg.vt & VT_BYREF)) continue;
-        HRESULT hr = WriteBack(*holder++, arg);
+        HRESULT hr = WriteBack(holders[i], arg);
         if (FAILED(hr)) return hr;
       }
       if (result) {
@@ -171,8 +171,8 @@ class DispatchAdapter final : public IDispatch {
 
   ObjectPtr object_;
   std::atomic<ULONG> references_{1};
-  std::unordered_map<std::string, DISPID> ids_;  // lower-cased name -> id
-  std::vector<std::string> names_;               // id - 1 -> name as first asked
+  std::unordered_map<std::string, DISPID, MemberNameHash, MemberNameEqual> ids_;  // name -> id
+  std::vector<std::string> names_;  // id - 1 -> name as first asked
 };
 
 }  // namespace
