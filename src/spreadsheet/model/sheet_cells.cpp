@@ -13,25 +13,40 @@ bool WholeColumns(const RangeRef& a) {
   return a.first.row == 1 && a.last.row == kMaxRows;
 }
 
-// Format indexes mapped through `change`, each worked out once.
+// Format indexes mapped through `change`, each worked out once. Most areas hold
+// one format, so the last answer is kept apart from the map.
 class FormatChanger {
  public:
-  FormatChanger(WorkbookDocument& document, const std::function<void(CellFormat&)>& change)
-      : document_(document), change_(change) {}
+  FormatChanger(WorkbookDocument& document, const std::function<void(CellFormat&)>& change,
+                FormatChangeKey key)
+      : document_(document), change_(change), key_(key) {}
   std::uint32_t operator()(std::uint32_t from) {
+    if (hasLast_ && from == lastFrom_) return lastTo_;
+    if (hasLast_) done_.emplace(lastFrom_, lastTo_);
     auto it = done_.find(from);
-    if (it != done_.end()) return it->second;
-    CellFormat format = from < document_.model.formats.size() ? document_.model.formats[from]
-                                                              : document_.model.formats[0];
-    change_(format);
-    std::uint32_t to = document_.internFormat(format);
-    done_.emplace(from, to);
-    return to;
+    lastTo_ = it != done_.end() ? it->second : work(from);
+    lastFrom_ = from;
+    hasLast_ = true;
+    return lastTo_;
   }
 
  private:
+  std::uint32_t work(std::uint32_t from) {
+    if (key_.named())
+      if (auto known = document_.changedFormat(from, key_)) return *known;
+    CellFormat format = from < document_.model.formats.size() ? document_.model.formats[from]
+                                                              : document_.model.formats[0];
+    change_(format);
+    const std::uint32_t to = document_.internFormat(format);
+    if (key_.named()) document_.rememberChange(from, key_, to);
+    return to;
+  }
+
   WorkbookDocument& document_;
   const std::function<void(CellFormat&)>& change_;
+  FormatChangeKey key_;
+  bool hasLast_ = false;
+  std::uint32_t lastFrom_ = 0, lastTo_ = 0;
   std::unordered_map<std::uint32_t, std::uint32_t> done_;
 };
 
@@ -68,8 +83,8 @@ void SetValueAt(WorkbookDocument& document, Worksheet& sheet, CellRef cell, Cell
 }
 
 void ChangeFormat(WorkbookDocument& document, Worksheet& sheet, const RangeRef& area,
-                  const std::function<void(CellFormat&)>& change) {
-  FormatChanger changed(document, change);
+                  const std::function<void(CellFormat&)>& change, FormatChangeKey key) {
+  FormatChanger changed(document, change, key);
   document.touch();
   auto changeCell = [&](CellRef ref) {
     auto it = sheet.cells.find(ref);

@@ -19,11 +19,42 @@ const CellValue& ValueAt(const Worksheet& sheet, CellRef cell);
 // Sets a cell's value, keeping the format it shows. An empty value clears it.
 void SetValueAt(WorkbookDocument& document, Worksheet& sheet, CellRef cell, CellValue value);
 
+// Properties a named format change sets (FormatChangeKey::property).
+enum class FormatProperty : std::uint32_t {
+  None,
+  FontBold,
+  FontItalic,
+  FontStrikethrough,
+  FontUnderline,
+  FontSize,
+  FontColorIndex,
+  WrapText,
+  HorizontalAlignment,
+  VerticalAlignment,
+  // Border properties: the key's property also holds the changed border slots
+  // (BorderKey), as one change may set several borders.
+  BorderLineStyle,
+  BorderColorIndex,
+  BorderWeight,
+};
+
+// Key of a change setting `property` to `value`; doubles pass their bits.
+inline FormatChangeKey ChangeKey(FormatProperty property, std::uint64_t value) {
+  return {static_cast<std::uint32_t>(property), value};
+}
+// Key of a border change of the slots in `slotMask` (bit i: borders[i]).
+inline FormatChangeKey BorderChangeKey(FormatProperty property, std::uint32_t slotMask,
+                                       std::uint64_t value) {
+  return {static_cast<std::uint32_t>(property) | slotMask << 8, value};
+}
+
 // Applies `change` to the format of every cell of `area`. Whole rows change their
 // row formats and whole columns their column formats, so the cells not listed
 // show the change too. `change` runs once per distinct format, not per cell.
+// A named `key` (one that `change` depends on alone) lets the document remember
+// each format's result, so repeating the change costs a look-up.
 void ChangeFormat(WorkbookDocument& document, Worksheet& sheet, const RangeRef& area,
-                  const std::function<void(CellFormat&)>& change);
+                  const std::function<void(CellFormat&)>& change, FormatChangeKey key = {});
 
 // Height of a row in points; 0 for a hidden row.
 double RowHeightAt(const Worksheet& sheet, std::int32_t row);

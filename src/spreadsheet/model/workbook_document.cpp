@@ -27,6 +27,25 @@ std::uint32_t WorkbookDocument::internFormat(const CellFormat& format) {
   return index;
 }
 
+std::optional<std::uint32_t> WorkbookDocument::changedFormat(std::uint32_t from,
+                                                             const FormatChangeKey& key) {
+  if (changesFormats_ != model.formats.size()) {
+    changes_.clear();
+    changesFormats_ = model.formats.size();
+    return std::nullopt;
+  }
+  auto it = changes_.find({from, key.property, key.value});
+  if (it == changes_.end()) return std::nullopt;
+  return it->second;
+}
+
+void WorkbookDocument::rememberChange(std::uint32_t from, const FormatChangeKey& key,
+                                      std::uint32_t to) {
+  // internFormat may have appended `to`: that leaves earlier results as they were.
+  changesFormats_ = model.formats.size();
+  changes_.emplace(ChangeKey{from, key.property, key.value}, to);
+}
+
 RangeRef WorkbookDocument::usedRange(std::size_t index) {
   const Worksheet& sheet = model.sheets.at(index);
   if (usedRanges_.size() < model.sheets.size()) usedRanges_.resize(model.sheets.size());

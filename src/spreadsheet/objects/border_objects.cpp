@@ -98,13 +98,21 @@ RangeRef BorderCells(const RangeRef& a, std::int32_t index) {
   }
 }
 
+// `property` and `value` name the change (see FormatChangeKey): `change` sets
+// that property of each border to that value and depends on nothing else.
 void ChangeBorders(const SheetRef& s, const RangeRef& cells,
                    std::initializer_list<std::int32_t> indexes,
-                   const std::function<void(Border&)>& change) {
+                   const std::function<void(Border&)>& change, FormatProperty property,
+                   std::int32_t value) {
   RequireUnprotected(s.sheet());
-  ChangeFormat(*s.document, s.sheet(), cells, [&](CellFormat& f) {
-    for (std::int32_t index : indexes) change(f.borders[BorderSlot(index)]);
-  });
+  std::uint32_t slots = 0;
+  for (std::int32_t index : indexes) slots |= 1u << BorderSlot(index);
+  ChangeFormat(
+      *s.document, s.sheet(), cells,
+      [&](CellFormat& f) {
+        for (std::int32_t index : indexes) change(f.borders[BorderSlot(index)]);
+      },
+      BorderChangeKey(property, slots, static_cast<std::uint32_t>(value)));
 }
 
 const Border& FirstBorder(const BorderObject& self) {
@@ -116,14 +124,17 @@ const MemberTable<BorderObject>& BorderMembers() {
   static const MemberTable<BorderObject> table = [] {
     MemberTable<BorderObject> t;
     using Args = std::span<Variant>;
-    auto change = [](BorderObject& self, const std::function<void(Border&)>& fn) {
-      ChangeBorders(self.sheetRef(), self.cells(), {self.index()}, fn);
+    auto change = [](BorderObject& self, const std::function<void(Border&)>& fn,
+                     FormatProperty property, std::int32_t value) {
+      ChangeBorders(self.sheetRef(), self.cells(), {self.index()}, fn, property, value);
     };
     t.add("LineStyle", [change](BorderObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstBorder(self).lineStyle);
       const std::int32_t style =
           CheckedLineStyle(automation::PutValue("LineStyle", args).toInt32());
-      change(self, [style](Border& b) { SetLineStyle(b, style); });
+      change(
+          self, [style](Border& b) { SetLineStyle(b, style); }, FormatProperty::BorderLineStyle,
+          style);
       return Variant();
     });
     t.add("colorindex", [change](BorderObject& self, CallKind kind, Args args) {
@@ -134,7 +145,9 @@ const MemberTable<BorderObject>& BorderMembers() {
       }
       const std::int32_t index =
           CheckedColorIndex(automation::PutValue("ColorIndex", args).toInt32());
-      change(self, [index](Border& b) { SetColorIndex(b, index); });
+      change(
+          self, [index](Border& b) { SetColorIndex(b, index); }, FormatProperty::BorderColorIndex,
+          index);
       return Variant();
     });
     t.add("color", [change](BorderObject& self, CallKind kind, Args args) {
@@ -143,13 +156,17 @@ const MemberTable<BorderObject>& BorderMembers() {
         return Variant(static_cast<double>(PaletteColor(workbook, FirstBorder(self).colorIndex)));
       const std::int32_t index =
           ColorToPaletteIndex(workbook, automation::PutValue("Color", args).toInt32());
-      change(self, [index](Border& b) { SetColorIndex(b, index); });
+      change(
+          self, [index](Border& b) { SetColorIndex(b, index); }, FormatProperty::BorderColorIndex,
+          index);
       return Variant();
     });
     t.add("Weight", [change](BorderObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstBorder(self).weight);
       const std::int32_t weight = CheckedWeight(automation::PutValue("Weight", args).toInt32());
-      change(self, [weight](Border& b) { SetWeight(b, weight); });
+      change(
+          self, [weight](Border& b) { SetWeight(b, weight); }, FormatProperty::BorderWeight,
+          weight);
       return Variant();
     });
     return t;
@@ -174,9 +191,11 @@ const MemberTable<BordersObject>& BordersMembers() {
       return Variant(std::int32_t{6});
     });
     // The whole collection: reads answer for the first cell's left border.
-    auto edges = [](BordersObject& self, const std::function<void(Border&)>& fn) {
+    auto edges = [](BordersObject& self, const std::function<void(Border&)>& fn,
+                    FormatProperty property, std::int32_t value) {
       ChangeBorders(self.sheetRef(), self.area(),
-                    {xl::kEdgeLeft, xl::kEdgeTop, xl::kEdgeBottom, xl::kEdgeRight}, fn);
+                    {xl::kEdgeLeft, xl::kEdgeTop, xl::kEdgeBottom, xl::kEdgeRight}, fn, property,
+                    value);
     };
     auto firstLeft = [](BordersObject& self) {
       return BorderObject(self.sheetRef(), self.area(), xl::kEdgeLeft);
@@ -188,7 +207,9 @@ const MemberTable<BordersObject>& BordersMembers() {
       }
       const std::int32_t style =
           CheckedLineStyle(automation::PutValue("LineStyle", args).toInt32());
-      edges(self, [style](Border& b) { SetLineStyle(b, style); });
+      edges(
+          self, [style](Border& b) { SetLineStyle(b, style); }, FormatProperty::BorderLineStyle,
+          style);
       return Variant();
     });
     t.add("colorindex", [edges, firstLeft](BordersObject& self, CallKind kind, Args args) {
@@ -198,7 +219,9 @@ const MemberTable<BordersObject>& BordersMembers() {
       }
       const std::int32_t index =
           CheckedColorIndex(automation::PutValue("ColorIndex", args).toInt32());
-      edges(self, [index](Border& b) { SetColorIndex(b, index); });
+      edges(
+          self, [index](Border& b) { SetColorIndex(b, index); }, FormatProperty::BorderColorIndex,
+          index);
       return Variant();
     });
     t.add("Weight", [edges, firstLeft](BordersObject& self, CallKind kind, Args args) {
@@ -207,7 +230,9 @@ const MemberTable<BordersObject>& BordersMembers() {
         return firstLeft(self).invoke("Weight", kind, none);
       }
       const std::int32_t weight = CheckedWeight(automation::PutValue("Weight", args).toInt32());
-      edges(self, [weight](Border& b) { SetWeight(b, weight); });
+      edges(
+          self, [weight](Border& b) { SetWeight(b, weight); }, FormatProperty::BorderWeight,
+          weight);
       return Variant();
     });
     return t;

@@ -1,5 +1,8 @@
 #include "spreadsheet/objects/font_object.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "automation/error.h"
 #include "spreadsheet/model/palette_color.h"
 #include "spreadsheet/model/sheet_cells.h"
@@ -21,20 +24,25 @@ const Font& FirstFont(const FontObject& self) {
   return FormatAt(self.sheetRef().workbook(), self.sheetRef().sheet(), self.area().first).font;
 }
 
-void ChangeFont(const FontObject& self, const std::function<void(Font&)>& change) {
+// `key` names the change when it depends on nothing else (see FormatChangeKey).
+void ChangeFont(const FontObject& self, const std::function<void(Font&)>& change,
+                FormatChangeKey key = {}) {
   RequireUnprotected(self.sheetRef().sheet());
-  ChangeFormat(*self.sheetRef().document, self.sheetRef().sheet(), self.area(),
-               [&](CellFormat& f) { change(f.font); });
+  ChangeFormat(
+      *self.sheetRef().document, self.sheetRef().sheet(), self.area(),
+      [&](CellFormat& f) { change(f.font); }, key);
 }
 
 // A read-write Boolean font property.
-auto Flag(std::string_view name, bool Font::*field) {
-  return [name, field](FontObject& self, CallKind kind, std::span<Variant> args) -> Variant {
-    if (kind == CallKind::Get) return Variant(FirstFont(self).*field);
-    const bool on = automation::PutValue(name, args).toBool();
-    ChangeFont(self, [&](Font& f) { f.*field = on; });
-    return Variant();
-  };
+auto Flag(std::string_view name, bool Font::*field, FormatProperty property) {
+  return
+      [name, field, property](FontObject& self, CallKind kind, std::span<Variant> args) -> Variant {
+        if (kind == CallKind::Get) return Variant(FirstFont(self).*field);
+        const bool on = automation::PutValue(name, args).toBool();
+        ChangeFont(
+            self, [&](Font& f) { f.*field = on; }, ChangeKey(property, on));
+        return Variant();
+      };
 }
 
 const MemberTable<FontObject>& Members() {
@@ -55,7 +63,9 @@ const MemberTable<FontObject>& Members() {
         UnableTo(
             "set", "Size", kClass,
             "a font size lies between 1 and 409 points, not " + Variant(size).toString() + ".");
-      ChangeFont(self, [size](Font& f) { f.size = size; });
+      ChangeFont(
+          self, [size](Font& f) { f.size = size; },
+          ChangeKey(FormatProperty::FontSize, std::bit_cast<std::uint64_t>(size)));
       return Variant();
     });
     t.add("colorindex", [](FontObject& self, CallKind kind, Args args) {
@@ -69,7 +79,9 @@ const MemberTable<FontObject>& Members() {
         UnableTo(
             "set", "ColorIndex", kClass,
             "a colour index is 1 to 56 or -4105 (automatic), not " + std::to_string(index) + ".");
-      ChangeFont(self, [index](Font& f) { f.colorIndex = index; });
+      ChangeFont(
+          self, [index](Font& f) { f.colorIndex = index; },
+          ChangeKey(FormatProperty::FontColorIndex, static_cast<std::uint32_t>(index)));
       return Variant();
     });
     t.add("color", [](FontObject& self, CallKind kind, Args args) {
@@ -78,12 +90,15 @@ const MemberTable<FontObject>& Members() {
         return Variant(static_cast<double>(PaletteColor(workbook, FirstFont(self).colorIndex)));
       const std::int32_t index =
           ColorToPaletteIndex(workbook, automation::PutValue("Color", args).toInt32());
-      ChangeFont(self, [index](Font& f) { f.colorIndex = index; });
+      ChangeFont(
+          self, [index](Font& f) { f.colorIndex = index; },
+          ChangeKey(FormatProperty::FontColorIndex, static_cast<std::uint32_t>(index)));
       return Variant();
     });
-    t.add("bold", Flag("Bold", &Font::bold));
-    t.add("italic", Flag("Italic", &Font::italic));
-    t.add("strikethrough", Flag("Strikethrough", &Font::strikethrough));
+    t.add("bold", Flag("Bold", &Font::bold, FormatProperty::FontBold));
+    t.add("italic", Flag("Italic", &Font::italic, FormatProperty::FontItalic));
+    t.add("strikethrough",
+          Flag("Strikethrough", &Font::strikethrough, FormatProperty::FontStrikethrough));
     t.add("underline", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get)
         return Variant(FirstFont(self).underline ? kUnderlineSingle : kUnderlineNone);
@@ -91,7 +106,8 @@ const MemberTable<FontObject>& Members() {
       const std::int32_t style =
           v.getIf<bool>() ? (*v.getIf<bool>() ? kUnderlineSingle : 0) : v.toInt32();
       const bool on = style != 0 && style != kUnderlineNone;
-      ChangeFont(self, [on](Font& f) { f.underline = on; });
+      ChangeFont(
+          self, [on](Font& f) { f.underline = on; }, ChangeKey(FormatProperty::FontUnderline, on));
       return Variant();
     });
     return t;

@@ -93,9 +93,10 @@ const CellFormat& FirstFormat(const RangeObject& self) {
   return FormatAt(self.sheetRef().workbook(), self.sheetRef().sheet(), self.area().first);
 }
 
-void ChangeRangeFormat(const RangeObject& self, const std::function<void(CellFormat&)>& change) {
+void ChangeRangeFormat(const RangeObject& self, const std::function<void(CellFormat&)>& change,
+                       FormatChangeKey key = {}) {
   RequireUnprotected(self.sheetRef().sheet());
-  ChangeFormat(*self.sheetRef().document, self.sheetRef().sheet(), self.area(), change);
+  ChangeFormat(*self.sheetRef().document, self.sheetRef().sheet(), self.area(), change, key);
 }
 
 // Writes a value into every cell of `area`: a text as typed (see ValueFromTyping),
@@ -346,7 +347,9 @@ const MemberTable<RangeObject>& Members() {
     t.add("WrapText", [](RangeObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get) return Variant(FirstFormat(self).wrapText);
       const bool wrap = automation::PutValue("WrapText", args).toBool();
-      ChangeRangeFormat(self, [wrap](CellFormat& f) { f.wrapText = wrap; });
+      ChangeRangeFormat(
+          self, [wrap](CellFormat& f) { f.wrapText = wrap; },
+          ChangeKey(FormatProperty::WrapText, wrap));
       return Variant();
     });
     t.add("horizontalalignment", [](RangeObject& self, CallKind kind, Args args) {
@@ -356,7 +359,9 @@ const MemberTable<RangeObject>& Members() {
                            {xl::kHAlignGeneral, xl::kHAlignLeft, xl::kHAlignCenter,
                             xl::kHAlignRight, xl::kHAlignFill, xl::kHAlignJustify,
                             xl::kHAlignCenterAcrossSelection, xl::kHAlignDistributed});
-      ChangeRangeFormat(self, [a](CellFormat& f) { f.horizontalAlignment = a; });
+      ChangeRangeFormat(
+          self, [a](CellFormat& f) { f.horizontalAlignment = a; },
+          ChangeKey(FormatProperty::HorizontalAlignment, static_cast<std::uint32_t>(a)));
       return Variant();
     });
     t.add("verticalalignment", [](RangeObject& self, CallKind kind, Args args) {
@@ -365,7 +370,9 @@ const MemberTable<RangeObject>& Members() {
           CheckedAlignment(automation::PutValue("VerticalAlignment", args), "VerticalAlignment",
                            {xl::kVAlignTop, xl::kVAlignCenter, xl::kVAlignBottom,
                             xl::kVAlignJustify, xl::kVAlignDistributed});
-      ChangeRangeFormat(self, [a](CellFormat& f) { f.verticalAlignment = a; });
+      ChangeRangeFormat(
+          self, [a](CellFormat& f) { f.verticalAlignment = a; },
+          ChangeKey(FormatProperty::VerticalAlignment, static_cast<std::uint32_t>(a)));
       return Variant();
     });
     t.add("font", [](RangeObject& self, CallKind kind, Args) {
