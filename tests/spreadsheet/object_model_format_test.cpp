@@ -171,5 +171,44 @@ TEST_F(ObjectModelFormatTest, WholeColumnFormatsReachCellsNotListed) {
   EXPECT_LT(liveSheet().cells.size(), 3u);
 }
 
+// Repeated changes reuse the document's remembered results: they must land where
+// the first change did, keep changes of other borders apart, and not outlive a
+// format list changed behind the document's back.
+TEST_F(ObjectModelFormatTest, RepeatedChangesGiveTheFirstChangesFormat) {
+  open();
+  auto style = [&](std::int32_t row) {
+    cell(row, 1).get("font").put("bold", true);
+    cell(row, 1).get("font").put("size", 12.5);
+    border(row, 1, xl::kEdgeTop).put("LineStyle", xl::kContinuous);
+    border(row, 1, xl::kEdgeTop).put("colorindex", 5);
+    cell(row, 1).put("horizontalalignment", xl::kHAlignCenter);
+  };
+  style(1);
+  const std::uint32_t first = liveSheet().cells.at({1, 1}).format;
+  const std::size_t formats = live().formats.size();
+  for (std::int32_t row = 2; row <= 5; ++row) {
+    style(row);
+    EXPECT_EQ(liveSheet().cells.at({row, 1}).format, first) << row;
+  }
+  EXPECT_EQ(live().formats.size(), formats);
+
+  // The same line style on all four edges is another change than on one.
+  cell(6, 1).get("borders").put("LineStyle", xl::kContinuous);
+  for (std::int32_t edge : {xl::kEdgeLeft, xl::kEdgeTop, xl::kEdgeBottom, xl::kEdgeRight})
+    EXPECT_EQ(border(6, 1, edge).get("LineStyle").toInt32(), xl::kContinuous) << edge;
+  border(7, 1, xl::kEdgeLeft).put("LineStyle", xl::kContinuous);
+  EXPECT_EQ(border(7, 1, xl::kEdgeTop).get("LineStyle").toInt32(), xl::kLineStyleNone);
+
+  // Formats dropped directly from the model: the change is worked out again.
+  liveSheet().cells.clear();
+  live().formats.resize(1);
+  style(1);
+  const std::uint32_t again = liveSheet().cells.at({1, 1}).format;
+  ASSERT_LT(again, live().formats.size());
+  EXPECT_EQ(live().formats[again], live().formats.back());
+  EXPECT_TRUE(cell(1, 1).get("font").get("bold").toBool());
+  EXPECT_EQ(border(1, 1, xl::kEdgeTop).get("colorindex").toInt32(), 5);
+}
+
 }  // namespace
 }  // namespace tabulo::spreadsheet

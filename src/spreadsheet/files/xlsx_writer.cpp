@@ -198,9 +198,11 @@ void WriteCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell
   } else {
     error = worksheet_write_blank(ws, row, col, format);
   }
-  Check(error, file,
-        "cell " + ColumnName(static_cast<std::int32_t>(col) + 1) + std::to_string(row + 1) +
-            " cannot be written");
+  // The message is built only on failure: this runs once per cell.
+  if (error != LXW_NO_ERROR)
+    Check(error, file,
+          "cell " + ColumnName(static_cast<std::int32_t>(col) + 1) + std::to_string(row + 1) +
+              " cannot be written");
 }
 
 lxw_worksheet* WriteSheet(lxw_workbook* handle, const Workbook& workbook, const Worksheet& sheet,
