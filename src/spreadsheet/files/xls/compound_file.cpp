@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/native_file.h"
 #include "spreadsheet/files/xls/biff_error.h"
+#include "spreadsheet/files/xls/record_reader.h"
 
 namespace tabulo::spreadsheet::xls {
 
@@ -52,33 +53,15 @@ std::uint64_t U64(const std::uint8_t* p) {
       "is damaged or of another type)");
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // A directory entry's name: UTF-16LE, its length in bytes counting the final nul.
 std::string EntryName(const std::uint8_t* entry) {
   const std::size_t units = std::min<std::size_t>(U16(entry + 64) / 2, 32);
   std::string name;
   for (std::size_t i = 0; i < units; ++i) {
-    std::uint32_t unit = U16(entry + 2 * i);
+    char32_t unit = U16(entry + 2 * i);
     if (unit == 0) break;
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-      const std::uint32_t low = U16(entry + 2 * (i + 1));
+      const char32_t low = U16(entry + 2 * (i + 1));
       if (low >= 0xDC00 && low < 0xE000) {
         AppendUtf8(name, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         ++i;
