@@ -28,6 +28,17 @@ int HexDigit(char ch) {
   return -1;
 }
 
+std::optional<std::uint32_t> ParseHex(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char ch : text) {
+    const int digit = HexDigit(ch);
+    if (digit < 0) return std::nullopt;
+    value = value << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
 std::string LowerCase(std::string_view text) {
   std::string out(text);
   for (char& ch : out) ch = AsciiLower(ch);

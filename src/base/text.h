@@ -1,6 +1,8 @@
 #pragma once
 // Byte-wise text helpers shared by every layer: trimming, hexadecimal digits and
 // ASCII case-insensitive comparison. None of them follows the process's locale.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,9 @@ std::string_view Trim(std::string_view text, std::string_view chars = kBlanks);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
 int HexDigit(char ch);
+// `text` read as one to eight hexadecimal digits; nothing when it is empty, longer
+// or holds any other character.
+std::optional<std::uint32_t> ParseHex(std::string_view text);
 // The sixteen digits in upper case, by value.
 inline constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 

@@ -11,20 +11,15 @@ namespace {
 
 constexpr char32_t kRawByteBase = 0xF780;  // U+F780..U+F7FF carry undefined bytes
 
-using base::HexDigit;
+using base::ParseHex;
 
 // The UTF-16 unit of a \U+XXXX escape at text[pos], or -1 when there is none.
 int EscapeAt(std::string_view text, std::size_t pos) {
   if (pos + 7 > text.size() || text[pos] != '\\' ||
       (text[pos + 1] != 'U' && text[pos + 1] != 'u') || text[pos + 2] != '+')
     return -1;
-  int value = 0;
-  for (std::size_t i = pos + 3; i < pos + 7; ++i) {
-    int digit = HexDigit(text[i]);
-    if (digit < 0) return -1;
-    value = value * 16 + digit;
-  }
-  return value;
+  const std::optional<std::uint32_t> unit = ParseHex(text.substr(pos + 3, 4));
+  return unit ? static_cast<int>(*unit) : -1;
 }
 
 void AppendEscape(std::string& out, unsigned unit) {

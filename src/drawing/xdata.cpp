@@ -1,8 +1,10 @@
 #include "drawing/xdata.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "automation/error.h"
+#include "base/text.h"
 #include "drawing/text_codec.h"
 
 namespace tabulo::drawing {
@@ -38,12 +40,11 @@ std::vector<AppRun> AppRuns(const Tags& tags) {
 }
 
 std::string HexOf(const Array& bytes) {
-  static const char* digits = "0123456789ABCDEF";
   std::string hex;
   for (const Variant& item : bytes.items) {
     auto byte = item.toUInt8();
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
+    hex += base::kUpperHexDigits[byte >> 4];
+    hex += base::kUpperHexDigits[byte & 15];
   }
   return hex;
 }
@@ -75,7 +76,7 @@ void AppendItem(Tags& out, int code, const Variant& value, int& braceDepth) {
     case 1004: {
       std::string hex = v.kind() == VarKind::Array ? HexOf(v.toArray()) : v.toString();
       bool valid = hex.size() % 2 == 0 &&
-                   hex.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+                   std::ranges::all_of(hex, [](char ch) { return base::HexDigit(ch) >= 0; });
       if (!valid || hex.size() / 2 > kMaxXDataBinary)
         throw Error("Invalid argument: group code 1004 takes up to 127 bytes of binary data.");
       out.push_back({code, hex});

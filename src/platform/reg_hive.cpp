@@ -12,7 +12,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 
-using base::HexDigit;
+using base::ParseHex;
 using base::Trim;  // spaces and tabs, as the file format has them
 using base::TrimLeft;
 using base::TrimRight;
@@ -20,18 +20,6 @@ using base::TrimRight;
 std::string KeyId(std::string_view key) {
   key = TrimRight(key, "\\");
   return base::LowerCase(key);
-}
-
-// 1..8 hex digits as a number, or nothing.
-std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  std::uint32_t number = 0;
-  for (char c : text) {
-    int digit = HexDigit(c);
-    if (digit < 0) return std::nullopt;
-    number = number * 16 + static_cast<std::uint32_t>(digit);
-  }
-  return number;
 }
 
 // A quoted string starting at text[0] == '"', with \\ and \" escapes. Returns the
@@ -60,12 +48,10 @@ std::vector<std::uint8_t> ParseHexBytes(std::string_view list, int line) {
   while (true) {
     std::size_t comma = list.find(',');
     std::string_view token = Trim(list.substr(0, comma));
-    if (token.empty() || token.size() > 2 || HexDigit(token[0]) < 0 ||
-        (token.size() == 2 && HexDigit(token[1]) < 0))
+    const std::optional<std::uint32_t> byte = token.size() <= 2 ? ParseHex(token) : std::nullopt;
+    if (!byte)
       throw RegHiveError(line, "hex data must be bytes of two hex digits separated by commas");
-    int byte = HexDigit(token[0]);
-    if (token.size() == 2) byte = byte * 16 + HexDigit(token[1]);
-    bytes.push_back(static_cast<std::uint8_t>(byte));
+    bytes.push_back(static_cast<std::uint8_t>(*byte));
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -212,7 +198,7 @@ void RegHive::Reparse() {
       if (!Trim(rest).empty()) throw RegHiveError(lineNo, "unexpected text after a quoted value");
       entry.value = RegistryValue::Text(text);
     } else if (rest.starts_with("dword:")) {
-      auto number = ParseHexNumber(Trim(rest.substr(6)));
+      auto number = ParseHex(Trim(rest.substr(6)));
       if (!number) throw RegHiveError(lineNo, "dword data must be 1 to 8 hex digits");
       entry.value = RegistryValue::Dword(*number);
     } else if (rest.starts_with("hex")) {
@@ -220,8 +206,8 @@ void RegHive::Reparse() {
       rest.remove_prefix(3);
       if (rest.starts_with('(')) {
         std::size_t close = rest.find(')');
-        auto number = close == std::string_view::npos ? std::nullopt
-                                                      : ParseHexNumber(rest.substr(1, close - 1));
+        auto number =
+            close == std::string_view::npos ? std::nullopt : ParseHex(rest.substr(1, close - 1));
         if (!number) throw RegHiveError(lineNo, "hex(N) needs a type number N in hex");
         type = *number;
         rest.remove_prefix(close + 1);

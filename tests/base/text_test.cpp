@@ -48,6 +48,26 @@ TEST(HexDigitTest, EveryByte) {
     EXPECT_EQ(HexDigit(kUpperHexDigits[static_cast<std::size_t>(value)]), value);
 }
 
+TEST(ParseHexTest, OneToEightDigits) {
+  const struct {
+    std::string_view text;
+    std::optional<std::uint32_t> value;
+  } cases[] = {
+      {"0", 0u},
+      {"f", 15u},
+      {"1F497d", 0x1F497Du},
+      {"FFFFFFFF", 0xFFFFFFFFu},
+      {"00000000", 0u},
+      {"", std::nullopt},
+      {"123456789", std::nullopt},  // more than 32 bits of digits
+      {"12 4", std::nullopt},
+      {"+12", std::nullopt},
+      {"0x12", std::nullopt},
+      {"1g", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseHex(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(CaseTest, OnlyAsciiLettersFold) {
   EXPECT_EQ(LowerCase("AutoCAD.Application"), "autocad.application");
   EXPECT_EQ(LowerCase("\xc3\x89T\xc3\xa9"), "\xc3\x89t\xc3\xa9");  // É stays as it is

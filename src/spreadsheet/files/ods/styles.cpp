@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "spreadsheet/files/ods/lengths.h"
 #include "spreadsheet/files/ods/number_styles.h"
 
@@ -16,16 +17,7 @@ constexpr const char* kBorderSides[] = {"fo:border-left", "fo:border-top", "fo:b
 
 std::optional<std::uint32_t> ParseHexColor(std::string_view text) {
   if (text.size() != 7 || text.front() != '#') return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text.substr(1)) {
-    int d = c >= '0' && c <= '9'   ? c - '0'
-            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-            : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                   : -1;
-    if (d < 0) return std::nullopt;
-    value = value << 4 | static_cast<std::uint32_t>(d);
-  }
-  return value;
+  return base::ParseHex(text.substr(1));
 }
 
 // Copies the attributes of the property elements of a style into `properties`;

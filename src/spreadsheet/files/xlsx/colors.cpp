@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "spreadsheet/files/xml_part.h"
 #include "spreadsheet/model/workbook.h"
 
@@ -25,20 +26,9 @@ constexpr std::array<std::uint32_t, 8> kEgaColors = {
 
 std::optional<std::uint32_t> ParseArgb(std::string_view text) {
   if (text.size() != 8 && text.size() != 6) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return std::nullopt;
-    value = value << 4 | static_cast<std::uint32_t>(digit);
-  }
-  return value & 0xFFFFFF;
+  const std::optional<std::uint32_t> value = base::ParseHex(text);
+  if (!value) return std::nullopt;
+  return *value & 0xFFFFFF;
 }
 
 ThemeColors ReadThemeColors(const pugi::xml_node& themeRoot) {

@@ -20,7 +20,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-using base::HexDigit;
+using base::ParseHex;
 
 }  // namespace
 
@@ -30,15 +30,8 @@ std::string DecodeEscapes(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
-      std::uint32_t cp = 0;
-      bool hex = true;
-      for (std::size_t k = 2; k < 6 && hex; ++k) {
-        const int d = HexDigit(text[i + k]);
-        hex = d >= 0;
-        cp = cp << 4 | static_cast<std::uint32_t>(d);
-      }
-      if (hex) {
-        AppendUtf8(out, cp);
+      if (const std::optional<std::uint32_t> cp = ParseHex(text.substr(i + 2, 4))) {
+        AppendUtf8(out, *cp);
         i += 6;
         continue;
       }
