@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text.h"
 #include "drawing/dxf_error.h"
 #include "drawing/dxf_tag.h"
 #include "drawing/dxf_values.h"
@@ -30,15 +31,16 @@ namespace {
 
 // A group code line of plain form (blanks, one to four digits, blanks, a '\r'
 // perhaps), read at once; false for anything else, which the full checks take.
+// base::TrimIf inlines to the same loops as hand-written ones (measured).
 bool PlainGroupCode(const char* begin, const char* end, int& code) {
-  if (end > begin && end[-1] == '\r') --end;
-  while (begin < end && *begin == ' ') ++begin;
-  while (end > begin && end[-1] == ' ') --end;
-  if (end - begin < 1 || end - begin > 4) return false;
+  const std::string_view text =
+      base::TrimIf(WithoutCr(std::string_view(begin, static_cast<std::size_t>(end - begin))),
+                   [](char ch) { return ch == ' '; });
+  if (text.empty() || text.size() > 4) return false;
   int value = 0;
-  for (; begin < end; ++begin) {
-    if (*begin < '0' || *begin > '9') return false;
-    value = value * 10 + (*begin - '0');
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + (ch - '0');
   }
   code = value;
   return value <= 1071;

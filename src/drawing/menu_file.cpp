@@ -8,10 +8,9 @@
 namespace tabulo::drawing {
 namespace {
 
-// A menu line without blanks and the carriage return of a CR LF line end.
-std::string Trimmed(std::string_view line) {
-  return std::string(base::Trim(line, " \t\r"));
-}
+// What a menu line and its parts are trimmed of: blanks and the carriage return
+// of a CR LF line end.
+constexpr std::string_view kLineBlanks = " \t\r";
 
 }  // namespace
 
@@ -24,9 +23,9 @@ PartialMenu ReadPartialMenu(const std::filesystem::path& file) {
   bool inPopup = false, popupNamed = false;
   std::string line;
   while (std::getline(in, line)) {
-    std::string text = Trimmed(line);
+    const std::string_view text = base::Trim(line, kLineBlanks);
     if (base::StartsWithIgnoreCase(text, "***MENUGROUP=")) {
-      menu.group = Trimmed(text.substr(13));
+      menu.group = base::Trim(text.substr(13), kLineBlanks);
       inPopup = false;
     } else if (base::StartsWithIgnoreCase(text, "***POP")) {
       inPopup = true;
@@ -40,7 +39,7 @@ PartialMenu ReadPartialMenu(const std::filesystem::path& file) {
       std::string label;
       for (char ch : text.substr(open + 1, close - open - 1))
         if (ch != '&') label += ch;
-      menu.menus.push_back(Trimmed(label));
+      menu.menus.emplace_back(base::Trim(label, kLineBlanks));
       popupNamed = true;
     }
   }

@@ -72,8 +72,7 @@ std::optional<Condition> ParseCondition(std::string_view text) {
       {"<", Op::kLess},       {">", Op::kGreater},       {"=", Op::kEqual}};
   for (const auto& [symbol, op] : kOps) {
     if (text.substr(0, symbol.size()) != symbol) continue;
-    std::string_view operand = text.substr(symbol.size());
-    while (!operand.empty() && operand.front() == ' ') operand.remove_prefix(1);
+    std::string_view operand = base::TrimLeft(text.substr(symbol.size()), " ");
     if (!operand.empty() && operand.front() == '+') operand.remove_prefix(1);
     double value = 0;
     const auto [end, error] =

@@ -12,11 +12,6 @@ namespace {
 
 using base::EqualsIgnoreCase;
 
-// Spaces only: a tab around a typed value is not trimmed.
-std::string_view TrimSpaces(std::string_view s) {
-  return base::Trim(s, " ");
-}
-
 struct NumberShape {
   bool ok = false;
   bool hasFraction = false;
@@ -64,13 +59,14 @@ std::optional<double> ToDouble(std::string_view s) {
 TypedEntry ValueFromTyping(std::string_view text) {
   if (text.empty()) return {};
   if (text.front() == '\'') return {std::string(text.substr(1)), std::nullopt};
-  const std::string_view trimmed = TrimSpaces(text);
+  // Spaces only: a tab around a typed value is not trimmed.
+  const std::string_view trimmed = base::Trim(text, " ");
   if (EqualsIgnoreCase(trimmed, "TRUE")) return {true, std::nullopt};
   if (EqualsIgnoreCase(trimmed, "FALSE")) return {false, std::nullopt};
 
   std::string_view number = trimmed;
   const bool percent = !number.empty() && number.back() == '%';
-  if (percent) number = TrimSpaces(number.substr(0, number.size() - 1));
+  if (percent) number = base::Trim(number.substr(0, number.size() - 1), " ");
   const NumberShape shape = CheckNumber(number);
   if (shape.ok && !(percent && shape.hasExponent)) {
     if (std::optional<double> value = ToDouble(number)) {
