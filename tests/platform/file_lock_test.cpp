@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/temp_folder.h"
+
 namespace tabulo::platform {
 namespace {
 
@@ -20,18 +22,8 @@ using namespace std::chrono_literals;
 
 class FileLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("tabulo-lock-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    target = dir / "d.dxf";
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
+  // A test may take the folder's write permission; the folder's removal needs it.
+  void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
 
   // A child process that holds the lock until it is killed; returns its pid once
   // the lock is held.
@@ -51,8 +43,9 @@ class FileLockTest : public ::testing::Test {
     return child;
   }
 
-  fs::path dir;
-  fs::path target;
+  tabulo::testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  const fs::path target = dir / "d.dxf";
 };
 
 TEST_F(FileLockTest, HolderLeavesNoLockFileBehind) {

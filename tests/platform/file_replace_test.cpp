@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace tabulo::platform {
 namespace {
@@ -19,16 +19,7 @@ using ::testing::HasSubstr;
 
 class FileReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("tabulo-replace-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    target = dir / "d.dxf";
-    Put(target, "original");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { Put(target, "original"); }
 
   static void Put(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -46,8 +37,9 @@ class FileReplaceTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir;
-  fs::path target;
+  tabulo::testing::TempFolder folder;
+  const fs::path dir = folder.path();
+  const fs::path target = dir / "d.dxf";
 };
 
 TEST_F(FileReplaceTest, ReplacesWhenUnchangedSinceRead) {

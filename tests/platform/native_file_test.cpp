@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "platform/environment.h"
 #include "platform/terminal.h"
+#include "support/temp_folder.h"
 
 namespace tabulo::platform {
 namespace {
@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 // A file name outside any ANSI code page survives the trip to the C library and
 // back, and what is flushed to disk is there to read.
 TEST(NativeFileTest, OpensNamesOutsideTheAnsiCodePage) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("tabulo-native-" + std::to_string(std::random_device()()));
-  fs::create_directories(dir);
+  const tabulo::testing::TempFolder folder;
+  const fs::path& dir = folder.path();
   const fs::path file = dir / fs::path(u8"Tabelle \u00c4\u03a9\u6f22.reg");
   EXPECT_EQ(PathUtf8(file), (dir / "").string() + "Tabelle \xc3\x84\xce\xa9\xe6\xbc\xa2.reg");
 
@@ -36,8 +35,6 @@ TEST(NativeFileTest, OpensNamesOutsideTheAnsiCodePage) {
   EXPECT_TRUE(std::getline(in, line));
   EXPECT_EQ(line, "REGEDIT4");
   EXPECT_EQ(OpenFile(dir / "missing", "rb"), nullptr);
-  in.close();
-  fs::remove_all(dir);
 }
 
 TEST(NativeFileTest, EnvironmentPathIsNothingWhenUnsetOrEmpty) {
