@@ -8,6 +8,7 @@
 
 #include "automation/activation.h"
 #include "color/color_mapping.h"
+#include "contract/host_contract.h"
 #include "drawing/application.h"
 #include "export/export_sheet.h"
 #include "host/float_text.h"
@@ -26,11 +27,6 @@ using automation::ObjectPtr;
 using testing::CellName;
 using testing::Differences;
 using testing::SheetPicture;
-
-constexpr std::int32_t kGeneral = 1, kLeft = -4131, kCentre = -4108, kRight = -4152;
-constexpr std::int32_t kTop = -4160, kBottom = -4107, kJustify = -4130;
-constexpr std::int32_t kDiagonalDown = 5, kDiagonalUp = 6, kLeftEdge = 7, kTopEdge = 8,
-                       kBottomEdge = 9, kRightEdge = 10;
 
 // Writes a source sheet through the spreadsheet's object model, as a user would.
 class SheetWriter {
@@ -69,7 +65,7 @@ class SheetWriter {
     return *this;
   }
   const SheetWriter& Box(std::int32_t r, std::int32_t c, std::int32_t colorIndex) const {
-    for (std::int32_t index : {kTopEdge, kLeftEdge, kBottomEdge, kRightEdge})
+    for (std::int32_t index : {xl::kEdgeTop, xl::kEdgeLeft, xl::kEdgeBottom, xl::kEdgeRight})
       Border(r, c, index, colorIndex);
     return *this;
   }
@@ -77,12 +73,12 @@ class SheetWriter {
   const SheetWriter& Outline(std::int32_t r1, std::int32_t c1, std::int32_t r2, std::int32_t c2,
                              std::int32_t colorIndex) const {
     for (std::int32_t c = c1; c <= c2; ++c) {
-      Border(r1, c, kTopEdge, colorIndex);
-      Border(r2, c, kBottomEdge, colorIndex);
+      Border(r1, c, xl::kEdgeTop, colorIndex);
+      Border(r2, c, xl::kEdgeBottom, colorIndex);
     }
     for (std::int32_t r = r1; r <= r2; ++r) {
-      Border(r, c1, kLeftEdge, colorIndex);
-      Border(r, c2, kRightEdge, colorIndex);
+      Border(r, c1, xl::kEdgeLeft, colorIndex);
+      Border(r, c2, xl::kEdgeRight, colorIndex);
     }
     return *this;
   }
@@ -130,12 +126,14 @@ SheetPicture Expected(SheetPicture picture, const Settings& settings,
     // the displayed text, and whatever has no attachment point comes back at the
     // bottom left.
     std::int32_t h = cell.horizontal;
-    if (h == kGeneral) h = host::IsFloatText(cell.text, '.') ? kRight : kLeft;
+    if (h == xl::kHAlignGeneral)
+      h = host::IsFloatText(cell.text, '.') ? xl::kHAlignRight : xl::kHAlignLeft;
     const bool hasPoint =
-        (h == kLeft || h == kCentre || h == kRight) &&
-        (cell.vertical == kTop || cell.vertical == kCentre || cell.vertical == kBottom);
-    cell.horizontal = hasPoint ? h : kLeft;
-    cell.vertical = hasPoint ? cell.vertical : kBottom;
+        (h == xl::kHAlignLeft || h == xl::kHAlignCenter || h == xl::kHAlignRight) &&
+        (cell.vertical == xl::kVAlignTop || cell.vertical == xl::kVAlignCenter ||
+         cell.vertical == xl::kVAlignBottom);
+    cell.horizontal = hasPoint ? h : xl::kHAlignLeft;
+    cell.vertical = hasPoint ? cell.vertical : xl::kVAlignBottom;
   }
   return picture;
 }
@@ -193,29 +191,46 @@ TEST_P(RoundTripTest, FormattedSheet) {
   write.RowHeight(1, 20).RowHeight(2, 15).RowHeight(3, 30).RowHeight(5, 18).RowHeight(6, 25);
   write.ColumnWidth(1, 12).ColumnWidth(3, 20).ColumnWidth(4, 10).ColumnWidth(5, 15);
 
-  write.Text(1, 1, "Name").Font(1, 1, "Arial", 10, 3).Align(1, 1, kCentre, kCentre).Box(1, 1, 3);
-  write.Text(1, 2, "12.5").Font(1, 2, "Times New Roman", 11.5, 1).Align(1, 2, kGeneral, kTop);
-  write.Border(1, 2, kBottomEdge, 5);
-  write.Text(1, 3, "Total\nSum").Font(1, 3, "Arial", 14, 5).Align(1, 3, kLeft, kTop).Wrap(1, 3);
-  write.Border(1, 3, kRightEdge, 10).Border(1, 4, kLeftEdge, 12);  // the left cell's edge wins
-  write.Text(1, 4, "x").Font(1, 4, "Courier New", 8, 53).Align(1, 4, kRight, kBottom);
+  write.Text(1, 1, "Name")
+      .Font(1, 1, "Arial", 10, 3)
+      .Align(1, 1, xl::kHAlignCenter, xl::kVAlignCenter)
+      .Box(1, 1, 3);
+  write.Text(1, 2, "12.5")
+      .Font(1, 2, "Times New Roman", 11.5, 1)
+      .Align(1, 2, xl::kHAlignGeneral, xl::kVAlignTop);
+  write.Border(1, 2, xl::kEdgeBottom, 5);
+  write.Text(1, 3, "Total\nSum")
+      .Font(1, 3, "Arial", 14, 5)
+      .Align(1, 3, xl::kHAlignLeft, xl::kVAlignTop)
+      .Wrap(1, 3);
+  write.Border(1, 3, xl::kEdgeRight, 10)
+      .Border(1, 4, xl::kEdgeLeft, 12);  // the left cell's edge wins
+  write.Text(1, 4, "x")
+      .Font(1, 4, "Courier New", 8, 53)
+      .Align(1, 4, xl::kHAlignRight, xl::kVAlignBottom);
   write.Text(1, 5, "10.5pt").Font(1, 5, "Arial", 10.5, 10);
 
-  write.Text(2, 1, "Merged").Font(2, 1, "Verdana", 16, 46).Align(2, 1, kCentre, kCentre);
-  write.Merge("A2:B3").Outline(2, 1, 3, 2, 46).Border(2, 1, kDiagonalDown, 10);
+  write.Text(2, 1, "Merged")
+      .Font(2, 1, "Verdana", 16, 46)
+      .Align(2, 1, xl::kHAlignCenter, xl::kVAlignCenter);
+  write.Merge("A2:B3").Outline(2, 1, 3, 2, 46).Border(2, 1, xl::kDiagonalDown, 10);
   write.Text(2, 3, "  spaced  ").Font(2, 3, "Arial", 20, 2);
-  write.Border(2, 4, kTopEdge, -4105, -4115);  // dashed, automatic colour
-  write.Text(3, 3, "justified").Align(3, 3, kJustify, kTop);
-  write.Text(3, 4, "-325").Align(3, 4, kGeneral, kCentre);
-  write.Border(3, 5, kRightEdge, 3);
+  write.Border(2, 4, xl::kEdgeTop, xl::kColorIndexAutomatic, xl::kDash);
+  write.Text(3, 3, "justified").Align(3, 3, xl::kHAlignJustify, xl::kVAlignTop);
+  write.Text(3, 4, "-325").Align(3, 4, xl::kHAlignGeneral, xl::kVAlignCenter);
+  write.Border(3, 5, xl::kEdgeRight, 3);
 
-  write.Text(4, 1, "a").Box(4, 1, 1).Border(4, 2, kLeftEdge, 3);  // A4's right edge wins
-  write.Text(4, 5, "top right").Font(4, 5, "Arial", 9, 55).Align(4, 5, kRight, kTop);
-  write.Text(5, 2, "7").Align(5, 2, kGeneral, kCentre);
+  write.Text(4, 1, "a").Box(4, 1, 1).Border(4, 2, xl::kEdgeLeft, 3);  // A4's right edge wins
+  write.Text(4, 5, "top right")
+      .Font(4, 5, "Arial", 9, 55)
+      .Align(4, 5, xl::kHAlignRight, xl::kVAlignTop);
+  write.Text(5, 2, "7").Align(5, 2, xl::kHAlignGeneral, xl::kVAlignCenter);
 
-  write.Text(5, 4, "diag").Align(5, 4, kRight, kBottom);
-  write.Merge("D5:E6").Outline(5, 4, 6, 5, 3).Border(5, 4, kDiagonalUp, 3);
-  write.Text(6, 1, "last").Align(6, 1, kCentre, kBottom).Border(6, 1, kBottomEdge, 3);
+  write.Text(5, 4, "diag").Align(5, 4, xl::kHAlignRight, xl::kVAlignBottom);
+  write.Merge("D5:E6").Outline(5, 4, 6, 5, 3).Border(5, 4, xl::kDiagonalUp, 3);
+  write.Text(6, 1, "last")
+      .Align(6, 1, xl::kHAlignCenter, xl::kVAlignBottom)
+      .Border(6, 1, xl::kEdgeBottom, 3);
 
   RoundTrip();
 }
@@ -223,9 +238,11 @@ TEST_P(RoundTripTest, FormattedSheet) {
 TEST_P(RoundTripTest, UsedRangeStartingAtC5) {
   write.RowHeight(5, 22).RowHeight(6, 16).ColumnWidth(3, 14).ColumnWidth(4, 9);
   write.Text(5, 3, "left").Font(5, 3, "Arial", 12, 3).Box(5, 3, 3);
-  write.Text(5, 4, "12").Border(5, 4, kDiagonalDown, 5);
-  write.Text(6, 3, "wide").Align(6, 3, kCentre, kCentre).Font(6, 3, "Arial", 11.5, 12);
-  write.Merge("C6:D6").Outline(6, 3, 6, 4, 46).Border(6, 3, kDiagonalUp, 46);
+  write.Text(5, 4, "12").Border(5, 4, xl::kDiagonalDown, 5);
+  write.Text(6, 3, "wide")
+      .Align(6, 3, xl::kHAlignCenter, xl::kVAlignCenter)
+      .Font(6, 3, "Arial", 11.5, 12);
+  write.Merge("C6:D6").Outline(6, 3, 6, 4, 46).Border(6, 3, xl::kDiagonalUp, 46);
   RoundTrip();
 }
 
@@ -238,8 +255,8 @@ TEST_P(RoundTripTest, ComparisonCatchesASingleLostBorderOrSizeOffByOne) {
   if (HasFailure()) return;
 
   const Dispatch border =
-      TargetSheet().get("cells").call("item", 3, 2).get("borders").call("Item", kTopEdge);
-  border.put("LineStyle", -4142);  // B2's bottom edge, as loaded
+      TargetSheet().get("cells").call("item", 3, 2).get("borders").call("Item", xl::kEdgeTop);
+  border.put("LineStyle", xl::kLineStyleNone);  // B2's bottom edge, as loaded
   std::vector<std::string> differences =
       Differences(expected, testing::Capture(TargetSheet(), 2, 2));
   ASSERT_EQ(differences.size(), 1u) << ::testing::PrintToString(differences);

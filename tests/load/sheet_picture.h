@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "automation/dispatch.h"
+#include "contract/host_contract.h"
 
 namespace tabulo::load::testing {
 
@@ -60,12 +61,10 @@ using automation::Dispatch;
 
 namespace detail {
 
-inline constexpr std::int32_t kNone = -4142;
-
 inline EdgePicture Border(const Dispatch& cell, std::int32_t index) {
   Dispatch border = cell.get("borders").call("Item", index);
   EdgePicture edge;
-  edge.set = border.get("LineStyle").toInt32() != kNone;
+  edge.set = border.get("LineStyle").toInt32() != xl::kLineStyleNone;
   if (edge.set) edge.color = border.get("colorindex").toInt32();
   return edge;
 }
@@ -111,14 +110,14 @@ inline SheetPicture Capture(const Dispatch& sheet, std::int32_t rows, std::int32
       p.mergeArea = area.get("address").toString();
       p.anchor = area.get("row").toInt32() == r && area.get("column").toInt32() == c;
 
-      EdgePicture above = r > 1 ? detail::Border(cellAt(r - 1, c), 9) : EdgePicture{};
-      p.top = above.set ? above : detail::Border(cell, 8);
-      EdgePicture before = c > 1 ? detail::Border(cellAt(r, c - 1), 10) : EdgePicture{};
-      p.left = before.set ? before : detail::Border(cell, 7);
+      EdgePicture above = r > 1 ? detail::Border(cellAt(r - 1, c), xl::kEdgeBottom) : EdgePicture{};
+      p.top = above.set ? above : detail::Border(cell, xl::kEdgeTop);
+      EdgePicture before = c > 1 ? detail::Border(cellAt(r, c - 1), xl::kEdgeRight) : EdgePicture{};
+      p.left = before.set ? before : detail::Border(cell, xl::kEdgeLeft);
 
       if (p.anchor) {
-        p.diagonalDown = detail::Border(cell, 5);
-        p.diagonalUp = detail::Border(cell, 6);
+        p.diagonalDown = detail::Border(cell, xl::kDiagonalDown);
+        p.diagonalUp = detail::Border(cell, xl::kDiagonalUp);
         p.text = cell.get("text").toString();
         if (p.text.find_first_not_of(" \t\r\n") != std::string::npos) {
           Dispatch font = cell.get("font");

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "../load/sheet_picture.h"
+#include "contract/host_contract.h"
 #include "spreadsheet/model/workbook.h"
 #include "spreadsheet/objects/application_state.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 using automation::Dispatch;
 using automation::ObjectPtr;
-
-constexpr std::int32_t kLeft = -4131, kCentre = -4108, kRight = -4152, kGeneral = 1;
-constexpr std::int32_t kTop = -4160, kBottom = -4107;
-constexpr std::int32_t kDiagonalDown = 5, kDiagonalUp = 6, kLeftEdge = 7, kTopEdge = 8,
-                       kBottomEdge = 9, kRightEdge = 10;
 
 Dispatch Cell(const Dispatch& sheet, std::int32_t r, std::int32_t c) {
   return sheet.get("cells").call("item", r, c);
@@ -54,29 +50,29 @@ void WriteSample(const Dispatch& sheet) {
   sheet.get("cells").put("item", 1, 1, "Invoice 2024");
   sheet.get("range", "A1:C1").put("mergecells", true);
   Font(sheet, 1, 1, "Arial", 14, 5);
-  Align(sheet, 1, 1, kCentre, kCentre);
-  for (std::int32_t c = 1; c <= 3; ++c) Border(sheet, 1, c, kBottomEdge, 1);
+  Align(sheet, 1, 1, xl::kHAlignCenter, xl::kVAlignCenter);
+  for (std::int32_t c = 1; c <= 3; ++c) Border(sheet, 1, c, xl::kEdgeBottom, 1);
 
   const char* headings[] = {"Item", "Qty", "Price"};
   for (std::int32_t c = 1; c <= 3; ++c) {
     sheet.get("cells").put("item", 2, c, headings[c - 1]);
     Font(sheet, 2, c, "Times New Roman", 10, 3);
-    Align(sheet, 2, c, c == 1 ? kLeft : kRight, kTop);
-    for (std::int32_t edge : {kTopEdge, kLeftEdge, kBottomEdge, kRightEdge})
+    Align(sheet, 2, c, c == 1 ? xl::kHAlignLeft : xl::kHAlignRight, xl::kVAlignTop);
+    for (std::int32_t edge : {xl::kEdgeTop, xl::kEdgeLeft, xl::kEdgeBottom, xl::kEdgeRight})
       Border(sheet, 2, c, edge, 10);
   }
   sheet.get("cells").put("item", 3, 1, "Bolts");
   sheet.get("cells").put("item", 3, 2, "12");
   sheet.get("cells").put("item", 3, 3, "0.25");
-  Align(sheet, 3, 3, kGeneral, kBottom);
+  Align(sheet, 3, 3, xl::kHAlignGeneral, xl::kVAlignBottom);
 
   sheet.get("cells").put("item", 4, 1, "Delivered to the site office before noon");
   sheet.get("range", "A4:B4").put("mergecells", true);
   Cell(sheet, 4, 1).put("WrapText", true);
-  Align(sheet, 4, 1, kLeft, kCentre);
-  Border(sheet, 4, 3, kDiagonalDown, 3);
-  Border(sheet, 4, 3, kDiagonalUp, 3);
-  Border(sheet, 4, 3, kRightEdge, 1);
+  Align(sheet, 4, 1, xl::kHAlignLeft, xl::kVAlignCenter);
+  Border(sheet, 4, 3, xl::kDiagonalDown, 3);
+  Border(sheet, 4, 3, xl::kDiagonalUp, 3);
+  Border(sheet, 4, 3, xl::kEdgeRight, 1);
 }
 
 }  // namespace
