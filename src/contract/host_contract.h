@@ -57,6 +57,10 @@ inline constexpr std::int32_t kThin = 2;
 inline constexpr std::int32_t kMedium = -4138;
 inline constexpr std::int32_t kThick = 4;
 
+// Font underline (XlUnderlineStyle).
+inline constexpr std::int32_t kUnderlineStyleNone = -4142;
+inline constexpr std::int32_t kUnderlineStyleSingle = 2;
+
 // Border indexes of borders.Item (XlBordersIndex).
 inline constexpr std::int32_t kDiagonalDown = 5;
 inline constexpr std::int32_t kDiagonalUp = 6;

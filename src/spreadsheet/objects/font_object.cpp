@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "automation/error.h"
+#include "contract/host_contract.h"
 #include "spreadsheet/model/palette_color.h"
 #include "spreadsheet/model/sheet_cells.h"
 #include "spreadsheet/objects/member_args.h"
@@ -17,8 +18,6 @@ using automation::Variant;
 namespace {
 
 constexpr std::string_view kClass = "Font";
-constexpr std::int32_t kUnderlineSingle = 2;  // xlUnderlineStyleSingle
-constexpr std::int32_t kUnderlineNone = -4142;
 
 const Font& FirstFont(const FontObject& self) {
   return FormatAt(self.sheetRef().workbook(), self.sheetRef().sheet(), self.area().first).font;
@@ -101,11 +100,12 @@ const MemberTable<FontObject>& Members() {
           Flag("Strikethrough", &Font::strikethrough, FormatProperty::FontStrikethrough));
     t.add("underline", [](FontObject& self, CallKind kind, Args args) {
       if (kind == CallKind::Get)
-        return Variant(FirstFont(self).underline ? kUnderlineSingle : kUnderlineNone);
+        return Variant(FirstFont(self).underline ? xl::kUnderlineStyleSingle
+                                                 : xl::kUnderlineStyleNone);
       const Variant& v = automation::PutValue("Underline", args);
       const std::int32_t style =
-          v.getIf<bool>() ? (*v.getIf<bool>() ? kUnderlineSingle : 0) : v.toInt32();
-      const bool on = style != 0 && style != kUnderlineNone;
+          v.getIf<bool>() ? (*v.getIf<bool>() ? xl::kUnderlineStyleSingle : 0) : v.toInt32();
+      const bool on = style != 0 && style != xl::kUnderlineStyleNone;
       ChangeFont(
           self, [on](Font& f) { f.underline = on; }, ChangeKey(FormatProperty::FontUnderline, on));
       return Variant();
