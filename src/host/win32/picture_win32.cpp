@@ -3,6 +3,8 @@
 #include <objidl.h>
 #include <ocidl.h>
 
+#include "automation/com/wide_text.h"
+
 namespace tabulo::host {
 namespace {
 
@@ -32,8 +34,10 @@ int ScreenDpi(int axis) {
 Picture Picture::Load(const std::string& path) {
   Picture result;
   if (path.empty()) return result;
-  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  // The path is UTF-8 (the install folder from the registry); the wide call keeps
+  // names outside the ANSI code page.
+  HANDLE opened = CreateFileW(automation::com::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return result;
   FileHandle file(opened);
   LARGE_INTEGER size;

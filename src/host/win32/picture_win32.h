@@ -11,8 +11,8 @@ namespace tabulo::host {
 class Picture {
  public:
   Picture() = default;
-  // The picture in `path`; empty when the file is missing, unreadable, larger than
-  // kMaxFileBytes or not a picture OLE can decode.
+  // The picture in `path` (UTF-8); empty when the file is missing, unreadable,
+  // larger than kMaxFileBytes or not a picture OLE can decode.
   static Picture Load(const std::string& path);
 
   bool empty() const { return !picture_; }
