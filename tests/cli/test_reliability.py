@@ -21,8 +21,8 @@ import zipfile
 
 import ezdxf
 
-from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, TabuloCase, make_known_xlsx,
-                         read_dxf, table_inserts)
+from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, LOAD_ERROR, TabuloCase,
+                         make_known_xlsx, read_dxf, table_inserts)
 
 
 def read_bytes(path):
@@ -435,6 +435,28 @@ class LimitsTest(ReliabilityCase):
         self.assertIn(rc, (0, 1), err)
         self.assertLess(seconds, self.MAX_SECONDS)
         self.assertLess(peak, self.MAX_RSS_MB)
+
+    def test_table_data_claiming_absurd_counts(self):
+        """A drawing whose table data counts more rows or columns than it holds
+        sizes for, or than a sheet has: the load refuses it before reserving
+        anything for them."""
+        make_known_xlsx(self.path("known.xlsx"))
+        self.export("known.xlsx", "d.dxf")
+        text = read_bytes(self.path("d.dxf")).decode("ascii")
+        counts = "1001\nTabulo\n1070\n3\n1070\n3\n"
+        self.assertIn(counts, text)
+        cases = [
+            ("2^31 - 1 rows", "1001\nTabulo\n1071\n2147483647\n1070\n3\n"),
+            ("2^31 rows, past a 32-bit count", "1001\nTabulo\n1071\n2147483648\n1070\n3\n"),
+            ("a sheet's columns", "1001\nTabulo\n1070\n3\n1070\n16384\n"),
+        ]
+        for what, claimed in cases:
+            with self.subTest(what):
+                with open(self.path("claims.dxf"), "w", newline="") as f:
+                    f.write(text.replace(counts, claimed, 1))
+                self.check_refused(["load", "claims.dxf", "-o", "t.xlsx"], LOAD_ERROR,
+                                   "no workbook was written")
+                self.assertFalse(os.path.exists(self.path("t.xlsx")))
 
 
 if __name__ == "__main__":
