@@ -134,7 +134,8 @@ class ConcurrencyTest(ReliabilityCase):
             run = self.tabulo("options", "--scale", "4", "--wait", "0", rc=1)
         finally:
             self.release_lock("settings.reg", fd)
-        self.assertIn("settings.reg' is still being written by process", run.err)
+        self.assertIn(f"settings.reg' is still being written by process {os.getpid()} after 0 s; "
+                      "nothing was changed", run.err)
         self.assertEqual(read_bytes(self.settings), before)
         self.tabulo("options", "--wait", "nonsense", rc=2)
 
