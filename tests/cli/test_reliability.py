@@ -429,13 +429,16 @@ class LimitsTest(ReliabilityCase):
             f.truncate(300 << 20)
         self.check_refused(["export", "known.xlsx", "huge.dxf"], "huge.dxf",
                            "more than the 256 MiB a drawing may have")
-        # One value line of 64 MiB: read, or refused, within the bounds.
+        # One value line of 64 MiB, where no writer writes more than 255
+        # characters: refused at that line by both readers (list only looks at
+        # the drawing, export reads it whole), the drawing left as it was.
         with open(self.path("long.dxf"), "w", newline="") as f:
             f.write("999\n" + "x" * (64 << 20) + "\n" + text)
-        rc, err, seconds, peak = self.measured("list", "long.dxf")
-        self.assertIn(rc, (0, 1), err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        before = read_bytes(self.path("long.dxf"))
+        for args in (["list", "long.dxf"], ["export", "known.xlsx", "long.dxf"]):
+            with self.subTest(args[0]):
+                self.check_refused(args, "long.dxf, line 2: the line is longer than 1 MiB")
+                self.assertEqual(read_bytes(self.path("long.dxf")), before)
 
     def test_table_data_claiming_absurd_counts(self):
         """A drawing whose table data counts more rows or columns than it holds
