@@ -383,10 +383,9 @@ class LimitsTest(ReliabilityCase):
         zip_with_sheet(self.path("deep.xlsx"), [
             SHEET_HEAD, b"<sheetData><row><c><is>", b"<x>" * depth, b"</x>" * depth,
             b"</is></c></row></sheetData></worksheet>"])
-        rc, err, seconds, peak = self.measured("export", "deep.xlsx", "d.dxf")
-        self.assertIn(rc, (0, 1), err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        self.check_refused(["export", "deep.xlsx", "d.dxf"], "deep.xlsx",
+                           '"xl/worksheets/sheet1.xml" nests elements more than 1000 levels deep')
+        self.assertFalse(os.path.exists(self.path("d.dxf")))
 
     def test_absurd_xls_counts(self):
         """An .xls whose shared-string table claims two billion strings and whose
