@@ -388,8 +388,8 @@ class LimitsTest(ReliabilityCase):
         self.assertFalse(os.path.exists(self.path("d.dxf")))
 
     def test_absurd_xls_counts(self):
-        """An .xls whose shared-string table claims two billion strings and whose
-        dimensions claim the largest sheet."""
+        """An .xls whose shared-string table claims two billion strings (and as
+        many references to them)."""
         import xlwt
         wb = xlwt.Workbook()
         ws = wb.add_sheet("S")
@@ -402,12 +402,10 @@ class LimitsTest(ReliabilityCase):
         data[sst + 4:sst + 12] = struct.pack("<II", 0x7FFFFFFF, 0x7FFFFFFF)
         with open(self.path("counts.xls"), "wb") as f:
             f.write(data)
-        rc, err, seconds, peak = self.measured("export", "counts.xls", "d.dxf")
-        self.assertIn(rc, (0, 1), err)
-        if rc == 1:
-            self.assertIn("counts.xls", err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        self.check_refused(["export", "counts.xls", "d.dxf"], "counts.xls",
+                           "its shared-string table claims 2147483647 strings, more than the "
+                           "1000000 cells a workbook may have")
+        self.assertFalse(os.path.exists(self.path("d.dxf")))
 
     def test_absurd_drawings(self):
         make_known_xlsx(self.path("known.xlsx"))
