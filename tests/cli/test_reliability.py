@@ -233,19 +233,37 @@ class InterruptedWriteTest(ReliabilityCase):
                 self.assertEqual(read_bytes(self.path(name)), before)
                 self.assertEqual(leftovers(self.dir), [])
 
+    def check_full_disk(self, pairs, env=None):
+        for name, args in pairs:
+            with self.subTest(args[0]):
+                before = read_bytes(self.path(name))
+                completed = subprocess.run([BINARY] + args, cwd=self.dir,
+                                           env={**self.env(), **(env or {})},
+                                           capture_output=True, text=True, timeout=60,
+                                           stdin=subprocess.DEVNULL)
+                self.check_refused(name, completed, "the disk is full")
+                self.assertEqual(read_bytes(self.path(name)), before)
+                self.assertEqual(leftovers(self.dir), [])
+
     def test_full_disk(self):
+        """Writes failing with ENOSPC: on a small tmpfs filled up, where the test
+        may mount one, and always through the write layer's test seam, which
+        fails the same writes the same way where mounting is not allowed."""
+        pairs = self.failing_writes()
+        shutil.copyfile(self.path("d.dxf"), self.path("src.dxf"))
+        pairs[1] = ("t.xlsx", ["load", "src.dxf", "-o", "t.xlsx", "--force"])
+        with self.subTest("test seam"):
+            self.check_full_disk(pairs, {"TABULO_TEST_DISK_FULL_AT": "1"})
+
         disk = tempfile.mkdtemp(prefix="tabulo-disk-")
         self.addCleanup(shutil.rmtree, disk, ignore_errors=True)
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", disk],
                                  capture_output=True).returncode == 0
         if not mounted:
-            self.skipTest("cannot mount a small tmpfs here (needs root)")
+            return  # the seam above stood in for it
         self.addCleanup(subprocess.run, ["umount", "-l", disk])
-        pairs = self.failing_writes()
-        for name, _ in pairs:
+        for name in ("d.dxf", "t.xlsx", "settings.reg", "known.xlsx", "src.dxf"):
             shutil.copyfile(self.path(name), os.path.join(disk, name))
-        shutil.copyfile(self.path("known.xlsx"), os.path.join(disk, "known.xlsx"))
-        shutil.copyfile(self.path("d.dxf"), os.path.join(disk, "src.dxf"))
         self.dir, self.settings = disk, os.path.join(disk, "settings.reg")
         # Fill the disk, leaving less room than any of the new files needs.
         fd = os.open(os.path.join(disk, "filler"), os.O_WRONLY | os.O_CREAT)
@@ -256,17 +274,8 @@ class InterruptedWriteTest(ReliabilityCase):
             pass
         finally:
             os.close(fd)
-        pairs[1] = ("t.xlsx", ["load", "src.dxf", "-o", "t.xlsx", "--force"])
-        for name, args in pairs:
-            with self.subTest(args[0]):
-                before = read_bytes(self.path(name))
-                completed = subprocess.run([BINARY] + args, cwd=disk, env=self.env(),
-                                           capture_output=True, text=True, timeout=60,
-                                           stdin=subprocess.DEVNULL)
-                self.check_refused(name, completed, "the disk is full")
-                self.assertEqual(read_bytes(self.path(name)), before)
-                self.assertEqual(leftovers(disk), [])
-
+        with self.subTest("tmpfs"):
+            self.check_full_disk(pairs)
 
 def zip_with_sheet(path, sheet_chunks, declared_only=False):
     """An .xlsx whose first sheet part is the concatenation of `sheet_chunks`
