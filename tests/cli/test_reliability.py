@@ -20,6 +20,7 @@ import unittest
 import zipfile
 
 import ezdxf
+import openpyxl
 
 from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, LOAD_ERROR, TabuloCase,
                          make_known_xlsx, read_dxf, table_inserts)
@@ -28,6 +29,16 @@ from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, LOAD_ERROR, TabuloCase,
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def sheet_values(path):
+    """The values of a workbook's active sheet by cell; fails unless the file is a
+    whole workbook."""
+    with zipfile.ZipFile(path) as z:
+        assert z.testzip() is None, path
+    sheet = openpyxl.load_workbook(path).active
+    return {c.coordinate: c.value for row in sheet.iter_rows() for c in row
+            if c.value is not None}
 
 
 def leftovers(folder):
@@ -164,36 +175,91 @@ class InterruptedWriteTest(ReliabilityCase):
             msp.add_line((i, 0), (i, 10))
         doc.saveas(self.path(name))
 
-    def test_export_killed_at_random_moments(self):
-        make_known_xlsx(self.path("known.xlsx"))
-        self.big_drawing()
+    def kill_at_random_moments(self, name, args_for, check_new):
+        """Runs `args_for(attempt)` once clean (attempt 0, timed), then 12 times
+        killed (SIGKILL) at random moments of that time, then once more beside a
+        stale temporary of a killed run. After each run `name` is either as it
+        was, byte for byte, or the run's whole new content, which
+        `check_new(attempt)` checks; the last run leaves no temporary or lock."""
         start = time.monotonic()
-        self.export("known.xlsx", "d.dxf")
+        self.tabulo(*args_for(0))
         took = time.monotonic() - start
-        tables = 1
+        check_new(0)
         rng = random.Random(15)
         kills = 0
-        for attempt in range(12):
-            before = read_bytes(self.path("d.dxf"))
-            p = self.start("export", "known.xlsx", "d.dxf", "--at", f"{attempt},0,0")
+        for attempt in range(1, 13):
+            before = read_bytes(self.path(name))
+            p = self.start(*args_for(attempt))
             time.sleep(rng.uniform(0.2, 1.1) * took)
             p.send_signal(signal.SIGKILL)
             p.communicate()
-            after = read_bytes(self.path("d.dxf"))
             if p.returncode == -signal.SIGKILL:
                 kills += 1
-            if after != before:
-                # The rename happened: the whole new drawing, one more table.
-                tables += 1
-                doc = read_dxf(self.path("d.dxf"))
-                self.assertEqual(len(table_inserts(doc)), tables, f"attempt {attempt}")
-        self.assertGreater(kills, 0, "no export was killed before it ended")
+            if read_bytes(self.path(name)) != before:
+                with self.subTest(attempt=attempt):
+                    check_new(attempt)  # the rename happened: the whole new content
+        self.assertGreater(kills, 0, "no run was killed before it ended")
         # A stale temporary or lock of a killed run is removed by the next run.
-        self.export("known.xlsx", "d.dxf", "--at", "99,0,0")
+        with open(self.path(f".{name}.tmp-0badf00d"), "wb") as f:
+            f.write(b"half written")
+        self.tabulo(*args_for(13))
+        check_new(13)
         self.assertEqual(leftovers(self.dir), [])
-        doc = read_dxf(self.path("d.dxf"))
-        self.assertEqual(len(table_inserts(doc)), tables + 1)
-        self.assertAuditClean(doc, "d.dxf")
+
+    def test_killed_at_random_moments(self):
+        """Export into a drawing, load --force over a workbook and options on the
+        settings file, each killed while it works."""
+        make_known_xlsx(self.path("known.xlsx"))
+        self.big_drawing()
+
+        tables = 0
+
+        def one_table_more(attempt):
+            nonlocal tables
+            tables += 1
+            self.assertEqual(len(table_inserts(read_dxf(self.path("d.dxf")))), tables)
+
+        # Two tables loaded in turn, so that each load changes the workbook: a
+        # large one, timed and killed while it works, and a small one, often done
+        # before its kill.
+        wide = openpyxl.Workbook()
+        for r in range(1, 401):
+            for c in range(1, 11):
+                wide.active.cell(row=r, column=c, value=f"r{r}c{c}")
+        wide.save(self.path("wide.xlsx"))
+        self.export("wide.xlsx", "two.dxf")
+        self.export("known.xlsx", "two.dxf", "--at", "500,0,0")
+        blocks = ["TabuloBk001", "TabuloBk002"]
+        expected = {}
+        for block in blocks:
+            self.tabulo("load", "two.dxf", "--block", block, "-o", f"{block}.xlsx")
+            expected[block] = sheet_values(self.path(f"{block}.xlsx"))
+
+        def loaded(attempt):
+            self.assertEqual(sheet_values(self.path("t.xlsx")), expected[blocks[attempt % 2]])
+
+        # Settings of other programs, which every rewrite keeps.
+        with open(self.settings, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n")
+            f.writelines(f'"value {i}"="{"x" * 40}"\n' for i in range(20000))
+
+        def settings_saved(attempt):
+            text = read_bytes(self.settings)
+            self.assertEqual(text.count(b'"value '), 20000)
+            run = self.tabulo("options")
+            self.assertIn(f"Scale: 12 Point = {attempt + 2} ACAD Unit", run.out.splitlines())
+
+        cases = [
+            ("d.dxf", lambda a: ["export", "known.xlsx", "d.dxf", "--at", f"{a},0,0"],
+             one_table_more),
+            ("t.xlsx", lambda a: ["load", "two.dxf", "--block", blocks[a % 2], "-o", "t.xlsx",
+                                  "--force"], loaded),
+            ("settings.reg", lambda a: ["options", "--scale", str(a + 2)], settings_saved),
+        ]
+        for name, args_for, check_new in cases:
+            with self.subTest(name):
+                self.kill_at_random_moments(name, args_for, check_new)
+        self.assertAuditClean(read_dxf(self.path("d.dxf")), "d.dxf")
 
     def limited(self, limit):
         def apply():
