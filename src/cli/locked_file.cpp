@@ -1,9 +1,10 @@
 #include "cli/locked_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+
+#include "automation/invariant_number.h"
 
 namespace tabulo::cli {
 namespace {
@@ -23,13 +24,10 @@ platform::FileLock Lock(const std::filesystem::path& file, const platform::LockP
 platform::LockPolicy WaitPolicy(const Arguments& args, const std::string& command) {
   platform::LockPolicy policy;
   if (auto text = args.value(kWaitOption)) {
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text->c_str(), &end);
-    if (text->empty() || end != text->c_str() + text->size() || errno == ERANGE ||
-        !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+    const std::optional<double> seconds = automation::ParseInvariantDouble(*text);
+    if (!seconds || *seconds < 0 || *seconds > 86400)
       throw UsageError("--wait takes a number of seconds from 0 to 86400, not \"" + *text + "\"");
-    policy.wait = std::chrono::milliseconds(std::llround(seconds * 1000));
+    policy.wait = std::chrono::milliseconds(std::llround(*seconds * 1000));
   }
   policy.onWait = [command](const std::string& notice) {
     std::fprintf(stderr, "tabulo %s: %s ...\n", command.c_str(), notice.c_str());

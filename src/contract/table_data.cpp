@@ -1,5 +1,9 @@
 #include "contract/table_data.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "automation/error.h"
 #include "contract/host_contract.h"
 
@@ -42,6 +46,20 @@ TableData TableData::FromXData(const Array& values) {
   const std::int32_t m = values.at(kColumnCountIndex).toInt32();
   if (n < 0 || m < 0)
     throw automation::Error("The Tabulo table data is damaged: negative row or column count.");
+  // The counts come from the drawing file: checked against a sheet's size and the
+  // items the record holds before anything is reserved for them.
+  if (n > kMaxRowCount || m > kMaxColumnCount)
+    throw automation::Error("The Tabulo table data is damaged: it counts " + std::to_string(n) +
+                            " rows and " + std::to_string(m) + " columns; a sheet has at most " +
+                            std::to_string(kMaxRowCount) + " rows and " +
+                            std::to_string(kMaxColumnCount) + " columns.");
+  const std::int64_t needed = std::int64_t{n} + 2 * std::int64_t{m};
+  const std::int64_t held = std::int64_t{values.upperBound()} - kColumnCountIndex;
+  if (needed > held)
+    throw automation::Error("The Tabulo table data is damaged: " + std::to_string(n) +
+                            " rows and " + std::to_string(m) + " columns need " +
+                            std::to_string(needed) + " sizes, but only " +
+                            std::to_string(std::max<std::int64_t>(held, 0)) + " items follow.");
 
   // The sizes, index by index from the head on.
   std::int32_t index = kColumnCountIndex;

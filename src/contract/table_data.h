@@ -34,6 +34,9 @@ struct TableData {
   static constexpr std::int32_t kApplicationIndex = 0;
   static constexpr std::int32_t kRowCountIndex = 1;
   static constexpr std::int32_t kColumnCountIndex = 2;
+  // The most a record may count: the rows and columns of a sheet.
+  static constexpr std::int32_t kMaxRowCount = 1048576;
+  static constexpr std::int32_t kMaxColumnCount = 16384;
 
   std::vector<double> rowHeights;        // sheet rows 1..nRows, points
   std::vector<double> columnWidths;      // ColumnWidth of columns 1..nCols, characters
@@ -55,9 +58,9 @@ struct TableData {
   XData ToXData() const;
 
   // The record in the values array getxdata returned. Throws automation::Error
-  // when it does not start with "Tabulo", when a count is negative, or when it
-  // holds fewer sizes than its counts say; the items between the column widths
-  // and the last item are the merged areas.
+  // when it does not start with "Tabulo", when a count is negative or larger than
+  // a sheet, or when it holds fewer sizes than its counts say; the items between
+  // the column widths and the last item are the merged areas.
   static TableData FromXData(const automation::Array& values);
 
   // Whether `values` starts as a table data record: "Tabulo" and the two counts.

@@ -74,8 +74,9 @@ class Loader {
       std::string_view codeText = base::Trim(codeLine);
       // A file that does not even begin with a group code is some other kind of
       // file (a workbook, a picture, text): its bytes say nothing to the user.
-      if (lineNumber == 1 && !ParseInteger(codeText))
+      if (lineNumber == 1 && (codeLine.size() > kMaxDxfLineLength || !ParseInteger(codeText)))
         Fail(0, "not a DXF drawing (it does not begin with a group code)");
+      if (codeLine.size() > kMaxDxfLineLength) Fail(lineNumber, LineTooLongReason());
       if (pos >= bytes_.size()) {
         if (codeText.empty() && lineNumber > 1) break;  // the file's last line end
         Fail(lineNumber, "the file ends after group code " + ShownValue(codeText) +
@@ -85,6 +86,7 @@ class Loader {
       if (!ParseGroupCode(codeText, code))
         Fail(lineNumber, "group code expected, found " + ShownValue(codeLine));
       std::string_view value = nextLine();
+      if (value.size() > kMaxDxfLineLength) Fail(lineNumber + 1, LineTooLongReason());
       tags_.push_back(RawTag{static_cast<std::uint32_t>(value.data() - bytes_.data()),
                              static_cast<std::uint32_t>(value.size()), code,
                              static_cast<std::uint32_t>(lineNumber)});

@@ -16,7 +16,7 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;  // bytes read at a time
 
 std::string TagScanner::LineEnd() {
   std::size_t end = FindLineEnd(0);
-  return end != npos && end > 0 && buf_[pos_ + end - 1] == '\r' ? "\r\n" : "\n";
+  return end != npos && end != kTooLong && end > 0 && buf_[pos_ + end - 1] == '\r' ? "\r\n" : "\n";
 }
 
 void TagScanner::CheckStart() {
@@ -57,7 +57,10 @@ bool TagScanner::Next(RawPair& pair) {
     if (codeEnd && codeEnd + 1 < end) {
       const auto* valueEnd =
           static_cast<const char*>(std::memchr(codeEnd + 1, '\n', end - codeEnd - 1));
-      if (valueEnd && PlainGroupCode(next, codeEnd, pair.code)) {
+      // Lines near the length limit are left to the checks below.
+      if (valueEnd && static_cast<std::size_t>(codeEnd - next) <= kMaxDxfLineLength &&
+          static_cast<std::size_t>(valueEnd - codeEnd - 1) <= kMaxDxfLineLength &&
+          PlainGroupCode(next, codeEnd, pair.code)) {
         pair.value = WithoutCr(std::string_view(codeEnd + 1, valueEnd - codeEnd - 1));
         pair.line = static_cast<std::uint32_t>(line_);
         pair.offset = static_cast<std::uint32_t>(base_ + pos_);
@@ -68,11 +71,21 @@ bool TagScanner::Next(RawPair& pair) {
     }
   }
   if (!HasByte(0)) return false;
+  // The checks in ReadDxf's order: a line too long is refused where that reader
+  // refuses it, never read whole.
   const std::size_t codeEnd = FindLineEnd(0);
+  if (codeEnd == kTooLong) {
+    if (line_ == 1)
+      throw DxfError(name_, "not a DXF drawing (it does not begin with a group code)");
+    throw DxfError(name_, line_, LineTooLongReason());
+  }
   const std::size_t afterCode = codeEnd == npos ? Available() : codeEnd + 1;
   const bool more = HasByte(afterCode);
   const std::size_t valueEnd = more ? FindLineEnd(afterCode) : npos;
-  const std::size_t afterValue = !more ? afterCode : valueEnd == npos ? Available() : valueEnd + 1;
+  const std::size_t afterValue = !more                  ? afterCode
+                                 : valueEnd == npos     ? Available()
+                                 : valueEnd == kTooLong ? afterCode
+                                                        : valueEnd + 1;
   // Views are taken once every refill is done.
   const std::string_view data(buf_.data() + pos_, Available());
   const std::string_view codeLine =
@@ -89,6 +102,7 @@ bool TagScanner::Next(RawPair& pair) {
   int code = 0;
   if (!ParseGroupCode(codeText, code))
     throw DxfError(name_, line_, "group code expected, found " + ShownValue(codeLine));
+  if (valueEnd == kTooLong) throw DxfError(name_, line_ + 1, LineTooLongReason());
   const std::uint64_t offset = base_ + pos_;
   if (offset > UINT32_MAX || line_ > UINT32_MAX - 2)
     throw DxfError(name_,
@@ -110,14 +124,22 @@ bool TagScanner::HasByte(std::size_t at) {
 }
 
 // The '\n' ending the line that starts at `from` (counted from the unread part);
-// npos when the file ends first.
+// npos when the file ends first; kTooLong, having read little more than the limit,
+// when the line without its line end is longer than kMaxDxfLineLength.
 std::size_t TagScanner::FindLineEnd(std::size_t from) {
+  auto tooLong = [&](std::size_t end) {
+    std::size_t length = end - from;
+    if (length > 0 && buf_[pos_ + end - 1] == '\r') --length;
+    return length > kMaxDxfLineLength;
+  };
   std::size_t searched = from;
   while (true) {
     std::string_view data(buf_.data() + pos_, Available());
     std::size_t at = data.find('\n', searched);
-    if (at != npos) return at;
-    if (eof_) return npos;
+    if (at != npos) return tooLong(at) ? kTooLong : at;
+    if (eof_) return tooLong(Available()) ? kTooLong : npos;
+    // Past the limit and a '\r' without the line's end: too long, whatever follows.
+    if (Available() - from > kMaxDxfLineLength + 1) return kTooLong;
     searched = Available();
     Refill();
   }

@@ -39,6 +39,7 @@ class TagScanner {
  private:
   std::size_t Available() const { return buf_.size() - pos_; }
   bool HasByte(std::size_t at);
+  static constexpr std::size_t kTooLong = static_cast<std::size_t>(-2);
   std::size_t FindLineEnd(std::size_t from);
   void Refill();
 

@@ -26,6 +26,12 @@ bool ParseGroupCode(std::string_view text, int& code) {
   return true;
 }
 
+std::string LineTooLongReason() {
+  return "the line is longer than " + std::to_string(kMaxDxfLineLength >> 20) +
+         " MiB, which no DXF writer writes (they split long text into 255-character pieces); "
+         "the file is damaged or not a drawing";
+}
+
 std::string ShownValue(std::string_view text) {
   std::string shown(text.substr(0, 40));
   for (char& ch : shown)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,13 @@ namespace tabulo::drawing {
 
 // What both DXF readers check of a file's lines, so that they refuse the same
 // files with the same words.
+
+// The longest line either reader takes, its line end not counted. Writers split
+// long text into 255-character pieces, so no drawing comes near it; a longer line
+// is damage, or a file made to hold the reader's memory.
+inline constexpr std::size_t kMaxDxfLineLength = std::size_t{1} << 20;
+// Why such a line is refused.
+std::string LineTooLongReason();
 
 // A group code in -5..1071; plain digits are read directly, anything else as the
 // integer reader takes it.

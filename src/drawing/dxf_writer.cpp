@@ -223,7 +223,7 @@ void WriteDxf(const Drawing& drawing, const std::filesystem::path& file,
           WriteDrawing(
               drawing,
               [&](std::string_view chunk) {
-                if (!error && std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size())
+                if (!error && !platform::WriteToFile(out, chunk.data(), chunk.size()))
                   error = errno ? errno : EIO;
               },
               rest);

@@ -1,6 +1,8 @@
 #include "drawing/xdata.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "automation/error.h"
@@ -113,6 +115,16 @@ void AppendItem(Tags& out, int code, const Variant& value, int& braceDepth) {
   }
 }
 
+// An integer item as the file has it. A value past the type's range (a damaged or
+// crafted file) is held at the nearest end: converting it would be undefined.
+template <typename Integer>
+Integer StoredInteger(std::string_view text) {
+  const double value = ParseReal(text).value_or(0.0);
+  if (std::isnan(value)) return 0;
+  return static_cast<Integer>(std::clamp(value, double{std::numeric_limits<Integer>::min()},
+                                         double{std::numeric_limits<Integer>::max()}));
+}
+
 Variant ItemValue(const Tags& tags, std::size_t& i) {
   const TagView tag = tags[i];
   switch (tag.code) {
@@ -123,9 +135,9 @@ Variant ItemValue(const Tags& tags, std::size_t& i) {
     case 1042:
       return Variant(ParseReal(tag.value).value_or(0.0));
     case 1070:
-      return Variant(static_cast<std::int16_t>(ParseReal(tag.value).value_or(0.0)));
+      return Variant(StoredInteger<std::int16_t>(tag.value));
     case 1071:
-      return Variant(static_cast<std::int32_t>(ParseReal(tag.value).value_or(0.0)));
+      return Variant(StoredInteger<std::int32_t>(tag.value));
     case 1004: {
       Array bytes{VarKind::UInt8, 0, {}};
       for (std::size_t k = 0; k + 1 < tag.value.size(); k += 2)

@@ -109,7 +109,7 @@ std::string WriteFailureReason(int error) {
 void WriteNewFile(const fs::path& file, std::string_view bytes) {
   std::FILE* stream = OpenFile(file, "wb");
   if (!stream) throw ReplaceError(WriteFailureReason(errno));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  bool ok = WriteToFile(stream, bytes.data(), bytes.size());
   ok = std::fflush(stream) == 0 && ok;
   const int error = errno;
   ok = std::fclose(stream) == 0 && ok;

@@ -98,7 +98,9 @@ void Update(const fs::path& file, const LockPolicy& policy,
   } catch (const ReplaceError& error) {
     throw std::runtime_error("Cannot write " + Describe(file) + ": " + error.what());
   } catch (const LockTimeout& error) {
-    throw std::runtime_error("Cannot write " + Describe(file) + ": " + error.what());
+    // The wait ends before the file is read: nothing was written, as export and load say.
+    throw std::runtime_error("Cannot write " + Describe(file) + ": " + error.what() +
+                             "; nothing was changed. Try again later.");
   }
 }
 

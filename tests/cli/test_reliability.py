@@ -20,14 +20,25 @@ import unittest
 import zipfile
 
 import ezdxf
+import openpyxl
 
-from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, TabuloCase, make_known_xlsx,
-                         read_dxf, table_inserts)
+from test_tabulo import (BINARY, EXAMPLE, EXPORT_LINE, LOAD_ERROR, TabuloCase,
+                         make_known_xlsx, read_dxf, table_inserts)
 
 
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def sheet_values(path):
+    """The values of a workbook's active sheet by cell; fails unless the file is a
+    whole workbook."""
+    with zipfile.ZipFile(path) as z:
+        assert z.testzip() is None, path
+    sheet = openpyxl.load_workbook(path).active
+    return {c.coordinate: c.value for row in sheet.iter_rows() for c in row
+            if c.value is not None}
 
 
 def leftovers(folder):
@@ -134,7 +145,8 @@ class ConcurrencyTest(ReliabilityCase):
             run = self.tabulo("options", "--scale", "4", "--wait", "0", rc=1)
         finally:
             self.release_lock("settings.reg", fd)
-        self.assertIn("settings.reg' is still being written by process", run.err)
+        self.assertIn(f"settings.reg' is still being written by process {os.getpid()} after 0 s; "
+                      "nothing was changed", run.err)
         self.assertEqual(read_bytes(self.settings), before)
         self.tabulo("options", "--wait", "nonsense", rc=2)
 
@@ -163,36 +175,91 @@ class InterruptedWriteTest(ReliabilityCase):
             msp.add_line((i, 0), (i, 10))
         doc.saveas(self.path(name))
 
-    def test_export_killed_at_random_moments(self):
-        make_known_xlsx(self.path("known.xlsx"))
-        self.big_drawing()
+    def kill_at_random_moments(self, name, args_for, check_new):
+        """Runs `args_for(attempt)` once clean (attempt 0, timed), then 12 times
+        killed (SIGKILL) at random moments of that time, then once more beside a
+        stale temporary of a killed run. After each run `name` is either as it
+        was, byte for byte, or the run's whole new content, which
+        `check_new(attempt)` checks; the last run leaves no temporary or lock."""
         start = time.monotonic()
-        self.export("known.xlsx", "d.dxf")
+        self.tabulo(*args_for(0))
         took = time.monotonic() - start
-        tables = 1
+        check_new(0)
         rng = random.Random(15)
         kills = 0
-        for attempt in range(12):
-            before = read_bytes(self.path("d.dxf"))
-            p = self.start("export", "known.xlsx", "d.dxf", "--at", f"{attempt},0,0")
+        for attempt in range(1, 13):
+            before = read_bytes(self.path(name))
+            p = self.start(*args_for(attempt))
             time.sleep(rng.uniform(0.2, 1.1) * took)
             p.send_signal(signal.SIGKILL)
             p.communicate()
-            after = read_bytes(self.path("d.dxf"))
             if p.returncode == -signal.SIGKILL:
                 kills += 1
-            if after != before:
-                # The rename happened: the whole new drawing, one more table.
-                tables += 1
-                doc = read_dxf(self.path("d.dxf"))
-                self.assertEqual(len(table_inserts(doc)), tables, f"attempt {attempt}")
-        self.assertGreater(kills, 0, "no export was killed before it ended")
+            if read_bytes(self.path(name)) != before:
+                with self.subTest(attempt=attempt):
+                    check_new(attempt)  # the rename happened: the whole new content
+        self.assertGreater(kills, 0, "no run was killed before it ended")
         # A stale temporary or lock of a killed run is removed by the next run.
-        self.export("known.xlsx", "d.dxf", "--at", "99,0,0")
+        with open(self.path(f".{name}.tmp-0badf00d"), "wb") as f:
+            f.write(b"half written")
+        self.tabulo(*args_for(13))
+        check_new(13)
         self.assertEqual(leftovers(self.dir), [])
-        doc = read_dxf(self.path("d.dxf"))
-        self.assertEqual(len(table_inserts(doc)), tables + 1)
-        self.assertAuditClean(doc, "d.dxf")
+
+    def test_killed_at_random_moments(self):
+        """Export into a drawing, load --force over a workbook and options on the
+        settings file, each killed while it works."""
+        make_known_xlsx(self.path("known.xlsx"))
+        self.big_drawing()
+
+        tables = 0
+
+        def one_table_more(attempt):
+            nonlocal tables
+            tables += 1
+            self.assertEqual(len(table_inserts(read_dxf(self.path("d.dxf")))), tables)
+
+        # Two tables loaded in turn, so that each load changes the workbook: a
+        # large one, timed and killed while it works, and a small one, often done
+        # before its kill.
+        wide = openpyxl.Workbook()
+        for r in range(1, 401):
+            for c in range(1, 11):
+                wide.active.cell(row=r, column=c, value=f"r{r}c{c}")
+        wide.save(self.path("wide.xlsx"))
+        self.export("wide.xlsx", "two.dxf")
+        self.export("known.xlsx", "two.dxf", "--at", "500,0,0")
+        blocks = ["TabuloBk001", "TabuloBk002"]
+        expected = {}
+        for block in blocks:
+            self.tabulo("load", "two.dxf", "--block", block, "-o", f"{block}.xlsx")
+            expected[block] = sheet_values(self.path(f"{block}.xlsx"))
+
+        def loaded(attempt):
+            self.assertEqual(sheet_values(self.path("t.xlsx")), expected[blocks[attempt % 2]])
+
+        # Settings of other programs, which every rewrite keeps.
+        with open(self.settings, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n")
+            f.writelines(f'"value {i}"="{"x" * 40}"\n' for i in range(20000))
+
+        def settings_saved(attempt):
+            text = read_bytes(self.settings)
+            self.assertEqual(text.count(b'"value '), 20000)
+            run = self.tabulo("options")
+            self.assertIn(f"Scale: 12 Point = {attempt + 2} ACAD Unit", run.out.splitlines())
+
+        cases = [
+            ("d.dxf", lambda a: ["export", "known.xlsx", "d.dxf", "--at", f"{a},0,0"],
+             one_table_more),
+            ("t.xlsx", lambda a: ["load", "two.dxf", "--block", blocks[a % 2], "-o", "t.xlsx",
+                                  "--force"], loaded),
+            ("settings.reg", lambda a: ["options", "--scale", str(a + 2)], settings_saved),
+        ]
+        for name, args_for, check_new in cases:
+            with self.subTest(name):
+                self.kill_at_random_moments(name, args_for, check_new)
+        self.assertAuditClean(read_dxf(self.path("d.dxf")), "d.dxf")
 
     def limited(self, limit):
         def apply():
@@ -232,19 +299,37 @@ class InterruptedWriteTest(ReliabilityCase):
                 self.assertEqual(read_bytes(self.path(name)), before)
                 self.assertEqual(leftovers(self.dir), [])
 
+    def check_full_disk(self, pairs, env=None):
+        for name, args in pairs:
+            with self.subTest(args[0]):
+                before = read_bytes(self.path(name))
+                completed = subprocess.run([BINARY] + args, cwd=self.dir,
+                                           env={**self.env(), **(env or {})},
+                                           capture_output=True, text=True, timeout=60,
+                                           stdin=subprocess.DEVNULL)
+                self.check_refused(name, completed, "the disk is full")
+                self.assertEqual(read_bytes(self.path(name)), before)
+                self.assertEqual(leftovers(self.dir), [])
+
     def test_full_disk(self):
+        """Writes failing with ENOSPC: on a small tmpfs filled up, where the test
+        may mount one, and always through the write layer's test seam, which
+        fails the same writes the same way where mounting is not allowed."""
+        pairs = self.failing_writes()
+        shutil.copyfile(self.path("d.dxf"), self.path("src.dxf"))
+        pairs[1] = ("t.xlsx", ["load", "src.dxf", "-o", "t.xlsx", "--force"])
+        with self.subTest("test seam"):
+            self.check_full_disk(pairs, {"TABULO_TEST_DISK_FULL_AT": "1"})
+
         disk = tempfile.mkdtemp(prefix="tabulo-disk-")
         self.addCleanup(shutil.rmtree, disk, ignore_errors=True)
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", disk],
                                  capture_output=True).returncode == 0
         if not mounted:
-            self.skipTest("cannot mount a small tmpfs here (needs root)")
+            return  # the seam above stood in for it
         self.addCleanup(subprocess.run, ["umount", "-l", disk])
-        pairs = self.failing_writes()
-        for name, _ in pairs:
+        for name in ("d.dxf", "t.xlsx", "settings.reg", "known.xlsx", "src.dxf"):
             shutil.copyfile(self.path(name), os.path.join(disk, name))
-        shutil.copyfile(self.path("known.xlsx"), os.path.join(disk, "known.xlsx"))
-        shutil.copyfile(self.path("d.dxf"), os.path.join(disk, "src.dxf"))
         self.dir, self.settings = disk, os.path.join(disk, "settings.reg")
         # Fill the disk, leaving less room than any of the new files needs.
         fd = os.open(os.path.join(disk, "filler"), os.O_WRONLY | os.O_CREAT)
@@ -255,17 +340,8 @@ class InterruptedWriteTest(ReliabilityCase):
             pass
         finally:
             os.close(fd)
-        pairs[1] = ("t.xlsx", ["load", "src.dxf", "-o", "t.xlsx", "--force"])
-        for name, args in pairs:
-            with self.subTest(args[0]):
-                before = read_bytes(self.path(name))
-                completed = subprocess.run([BINARY] + args, cwd=disk, env=self.env(),
-                                           capture_output=True, text=True, timeout=60,
-                                           stdin=subprocess.DEVNULL)
-                self.check_refused(name, completed, "the disk is full")
-                self.assertEqual(read_bytes(self.path(name)), before)
-                self.assertEqual(leftovers(disk), [])
-
+        with self.subTest("tmpfs"):
+            self.check_full_disk(pairs)
 
 def zip_with_sheet(path, sheet_chunks, declared_only=False):
     """An .xlsx whose first sheet part is the concatenation of `sheet_chunks`
@@ -382,14 +458,13 @@ class LimitsTest(ReliabilityCase):
         zip_with_sheet(self.path("deep.xlsx"), [
             SHEET_HEAD, b"<sheetData><row><c><is>", b"<x>" * depth, b"</x>" * depth,
             b"</is></c></row></sheetData></worksheet>"])
-        rc, err, seconds, peak = self.measured("export", "deep.xlsx", "d.dxf")
-        self.assertIn(rc, (0, 1), err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        self.check_refused(["export", "deep.xlsx", "d.dxf"], "deep.xlsx",
+                           '"xl/worksheets/sheet1.xml" nests elements more than 1000 levels deep')
+        self.assertFalse(os.path.exists(self.path("d.dxf")))
 
     def test_absurd_xls_counts(self):
-        """An .xls whose shared-string table claims two billion strings and whose
-        dimensions claim the largest sheet."""
+        """An .xls whose shared-string table claims two billion strings (and as
+        many references to them)."""
         import xlwt
         wb = xlwt.Workbook()
         ws = wb.add_sheet("S")
@@ -402,12 +477,10 @@ class LimitsTest(ReliabilityCase):
         data[sst + 4:sst + 12] = struct.pack("<II", 0x7FFFFFFF, 0x7FFFFFFF)
         with open(self.path("counts.xls"), "wb") as f:
             f.write(data)
-        rc, err, seconds, peak = self.measured("export", "counts.xls", "d.dxf")
-        self.assertIn(rc, (0, 1), err)
-        if rc == 1:
-            self.assertIn("counts.xls", err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        self.check_refused(["export", "counts.xls", "d.dxf"], "counts.xls",
+                           "its shared-string table claims 2147483647 strings, more than the "
+                           "1000000 cells a workbook may have")
+        self.assertFalse(os.path.exists(self.path("d.dxf")))
 
     def test_absurd_drawings(self):
         make_known_xlsx(self.path("known.xlsx"))
@@ -428,13 +501,38 @@ class LimitsTest(ReliabilityCase):
             f.truncate(300 << 20)
         self.check_refused(["export", "known.xlsx", "huge.dxf"], "huge.dxf",
                            "more than the 256 MiB a drawing may have")
-        # One value line of 64 MiB: read, or refused, within the bounds.
+        # One value line of 64 MiB, where no writer writes more than 255
+        # characters: refused at that line by both readers (list only looks at
+        # the drawing, export reads it whole), the drawing left as it was.
         with open(self.path("long.dxf"), "w", newline="") as f:
             f.write("999\n" + "x" * (64 << 20) + "\n" + text)
-        rc, err, seconds, peak = self.measured("list", "long.dxf")
-        self.assertIn(rc, (0, 1), err)
-        self.assertLess(seconds, self.MAX_SECONDS)
-        self.assertLess(peak, self.MAX_RSS_MB)
+        before = read_bytes(self.path("long.dxf"))
+        for args in (["list", "long.dxf"], ["export", "known.xlsx", "long.dxf"]):
+            with self.subTest(args[0]):
+                self.check_refused(args, "long.dxf, line 2: the line is longer than 1 MiB")
+                self.assertEqual(read_bytes(self.path("long.dxf")), before)
+
+    def test_table_data_claiming_absurd_counts(self):
+        """A drawing whose table data counts more rows or columns than it holds
+        sizes for, or than a sheet has: the load refuses it before reserving
+        anything for them."""
+        make_known_xlsx(self.path("known.xlsx"))
+        self.export("known.xlsx", "d.dxf")
+        text = read_bytes(self.path("d.dxf")).decode("ascii")
+        counts = "1001\nTabulo\n1070\n3\n1070\n3\n"
+        self.assertIn(counts, text)
+        cases = [
+            ("2^31 - 1 rows", "1001\nTabulo\n1071\n2147483647\n1070\n3\n"),
+            ("2^31 rows, past a 32-bit count", "1001\nTabulo\n1071\n2147483648\n1070\n3\n"),
+            ("a sheet's columns", "1001\nTabulo\n1070\n3\n1070\n16384\n"),
+        ]
+        for what, claimed in cases:
+            with self.subTest(what):
+                with open(self.path("claims.dxf"), "w", newline="") as f:
+                    f.write(text.replace(counts, claimed, 1))
+                self.check_refused(["load", "claims.dxf", "-o", "t.xlsx"], LOAD_ERROR,
+                                   "no workbook was written")
+                self.assertFalse(os.path.exists(self.path("t.xlsx")))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "drawing/drawing_template.h"
 #include "drawing/dxf_error.h"
 #include "drawing/dxf_reader.h"
+#include "drawing/dxf_values.h"
 #include "drawing/dxf_writer.h"
 #include "dxf_test_support.h"
 
@@ -62,6 +63,14 @@ std::vector<DamageCase> DamageCases() {
       {"no EOF", Replace(good, "  0\nEOF\n", ""), "without EOF", 0},
       {"entity outside a block", Replace(good, "BLOCKS\n", "BLOCKS\n  0\nLINE\n"),
        "outside a block", LineOf(good, "BLOCKS\n") + 1},
+      {"value line past the length limit",
+       Replace(good, "Solid line", std::string(kMaxDxfLineLength + 1, 'x')),
+       "the line is longer than 1 MiB", LineOf(good, "Solid line")},
+      {"group code line past the length limit",
+       Replace(good, " 10\n0.0\n", std::string(kMaxDxfLineLength, ' ') + " 10\n0.0\n"),
+       "the line is longer than 1 MiB", LineOf(good, " 10\n0.0\n")},
+      {"first line past the length limit", std::string(kMaxDxfLineLength + 1, ' ') + "0\n" + good,
+       "not a DXF drawing", 0},
   };
 }
 

@@ -7,6 +7,7 @@
 #include "drawing/dxf_error.h"
 #include "drawing/dxf_inspect_reader.h"
 #include "drawing/dxf_reader.h"
+#include "drawing/dxf_values.h"
 #include "dxf_test_support.h"
 #include "support/corpus.h"
 
@@ -315,11 +316,36 @@ TEST(InspectReaderTest, RefusesEveryDamagedFileWithTheFullReadersError) {
       {"no HEADER section", replaced(rich, "HEADER", "HEADEX")},
       {"invalid UTF-8",
        replaced(replaced(rich, "AC1015", "AC1032"), "TABLEBK\n 70", "TAB\xFF\n 70")},
+      {"value line past the length limit",
+       replaced(rich, "1000\nx\n", "1000\n" + std::string(kMaxDxfLineLength + 1, 'x') + "\n")},
+      {"value line past the limit after a bad group code",
+       replaced(rich, "1000\nx\n", "1O00\n" + std::string(kMaxDxfLineLength + 1, 'x') + "\n")},
+      {"group code line past the length limit",
+       replaced(rich, "1000\nx\n", std::string(kMaxDxfLineLength, ' ') + "1000\nx\n")},
+      {"last line past the length limit, no line end",
+       rich + "999\n" + std::string(kMaxDxfLineLength + 1, 'x')},
+      {"first line past the length limit", std::string(kMaxDxfLineLength + 1, ' ') + "0\n" + rich},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     WriteFileBytes(folder / "damaged.dxf", bytes);
     ExpectSameOutcome(folder / "damaged.dxf");
+  }
+}
+
+// A line of the length limit is read, its line end ('\r\n' too) not counted.
+TEST(InspectReaderTest, ReadsLinesOfTheLengthLimitAsTheFullReaderDoes) {
+  TempFolder folder;
+  const std::string rich = RichDrawing();
+  std::string longest = rich;
+  longest.replace(longest.find("1000\nx\n"), 7,
+                  "1000\n" + std::string(kMaxDxfLineLength, 'x') + "\n");
+  std::string crlf;
+  for (char ch : longest) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  for (const std::string& bytes : {longest, crlf}) {
+    WriteFileBytes(folder / "long.dxf", bytes);
+    EXPECT_NO_THROW(ReadDxf(folder / "long.dxf"));
+    ExpectSameOutcome(folder / "long.dxf");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "drawing/application.h"
+#include "drawing/xdata.h"
 #include "support/temp_folder.h"
 
 namespace tabulo::drawing {
@@ -286,6 +287,23 @@ TEST_F(DrawingHostTest, ExtendedDataIsRefusedAsTheHostRefusesIt) {
       EXPECT_EQ(values.toArray().items.at(1).toString(), "before");  // nothing half written
     }
   }
+}
+
+// Integers of extended data read from a file may lie past their type (a damaged or
+// crafted drawing); they come back held at the type's ends, never converted wrongly.
+TEST(ExtendedDataFromFileTest, IntegersPastTheirRangeAreHeldAtItsEnds) {
+  struct Record record;  // the record type, not the helper above
+  record.tags = Tags{{0, "INSERT"},        {1001, "Tabulo"},      {1070, "40000"}, {1070, "-1e300"},
+                     {1071, "2147483648"}, {1071, "-2147483649"}, {1071, "12"},    {1070, "nan"}};
+  Array codes, values;
+  ASSERT_TRUE(GetXData(record, "Tabulo", codes, values));
+  std::vector<std::int32_t> numbers;
+  for (std::size_t i = 1; i < values.items.size(); ++i)
+    numbers.push_back(values.items[i].toInt32());
+  EXPECT_EQ(numbers,
+            (std::vector<std::int32_t>{32767, -32768, 2147483647, -2147483647 - 1, 12, 0}));
+  EXPECT_EQ(values.items[1].kind(), VarKind::Int16);
+  EXPECT_EQ(values.items[3].kind(), VarKind::Int32);
 }
 
 class MenuTest : public DrawingHostTest {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/error.h"
+
 #include "export_fixture.h"
 #include "load/fill_sheet.h"
 
@@ -138,6 +140,52 @@ TEST_F(TableDataTest, HiddenFirstColumnRecordsARatioOfZeroAndStillExports) {
   XData stored = tableData(lastReference());
   ASSERT_FALSE(stored.values.empty());
   EXPECT_EQ(stored.values.back().toDouble(), 0.0);
+}
+
+// A record read back from a drawing file is whatever the file holds: its counts
+// are checked against the items present and a sheet's size before anything is
+// reserved for them, and each refusal is the error the load reports as its failure.
+TEST(TableDataRecordTest, CountsTheRecordCannotHoldAreRefused) {
+  using contract::TableData;
+  auto record = [](std::vector<Variant> items) {
+    return automation::Array{automation::VarKind::Empty, 0, std::move(items)};
+  };
+  const Variant tabulo("Tabulo");
+  auto count = [](std::int32_t n) { return Variant(n); };
+  const struct {
+    const char* name;
+    automation::Array values;
+    const char* reason;
+  } cases[] = {
+      {"another application", record({Variant("Other"), count(0), count(0)}), "carries no"},
+      {"no column count", record({tabulo, count(1)}), "Subscript out of range"},
+      {"negative rows", record({tabulo, count(-1), count(0)}), "negative"},
+      {"2^31 - 1 rows", record({tabulo, count(2147483647), count(1), Variant(15.0)}),
+       "it counts 2147483647 rows and 1 columns; a sheet has at most 1048576 rows"},
+      {"a column past a sheet", record({tabulo, count(0), count(16385)}), "at most"},
+      {"a sheet's worth, no sizes", record({tabulo, count(1048576), count(16384)}),
+       "1048576 rows and 16384 columns need 1081344 sizes, but only 0 items follow"},
+      {"one size short",
+       record({tabulo, count(2), count(1), Variant(15.0), Variant(15.0), Variant(8.43)}),
+       "need 4 sizes, but only 3 items follow"},
+      {"a size that is no number", record({tabulo, count(1), count(0), Variant("tall")}), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      TableData::FromXData(c.values);
+      ADD_FAILURE() << "read without error";
+    } catch (const automation::Error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+  }
+  // Exactly as many sizes as counted, no merged area and no ratio, still reads.
+  const TableData data = TableData::FromXData(
+      record({tabulo, count(1), count(1), Variant(15.0), Variant(8.43), Variant(48.0)}));
+  EXPECT_EQ(data.rowHeights, std::vector<double>{15.0});
+  EXPECT_EQ(data.columnPoints, std::vector<double>{48.0});
+  EXPECT_TRUE(data.mergedAreas.empty());
+  EXPECT_TRUE(data.widthRatio.isEmpty());
 }
 
 }  // namespace

@@ -144,6 +144,35 @@ TEST(XlsSharedStrings, StringCutShortIsAnError) {
   EXPECT_THROW(ReadSst(*records.next(), globals), BiffError);
 }
 
+// An overstated count ends with the data; a count past the cells a workbook may
+// have is damage, refused before any string is read.
+TEST(XlsSharedStrings, CountPastTheCellLimitIsRefused) {
+  const struct {
+    std::uint32_t count;
+    bool refused;
+  } cases[] = {{1'000'000, false}, {1'000'001, true}, {0x7FFFFFFF, true}, {0xFFFFFFFF, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    const auto stream = Join({Rec(0x00FC, SstHeader(c.count).string16("one"))});
+    RecordStream records(stream);
+    Globals globals;
+    if (!c.refused) {
+      ReadSst(*records.next(), globals);
+      EXPECT_EQ(globals.sharedStrings, std::vector<std::string>{"one"});
+      continue;
+    }
+    try {
+      ReadSst(*records.next(), globals);
+      ADD_FAILURE() << "read without error";
+    } catch (const BiffError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "its shared-string table claims " + std::to_string(c.count) +
+                    " strings, more than the 1000000 cells a workbook may have to be read here "
+                    "(the file is damaged)");
+    }
+  }
+}
+
 TEST(XlsCodes, RkValues) {
   const struct {
     std::uint32_t rk;

@@ -145,6 +145,13 @@ elif mode == 'nosheet':
     del parts['xl/worksheets/sheet2.xml']
 elif mode == 'noworkbook':
     del parts['xl/workbook.xml']
+elif mode.startswith('deep'):
+    # Nested in an extension list at the sheet's end: `levels` levels in all.
+    levels = int(mode[4:])
+    sheet = parts['xl/worksheets/sheet2.xml']
+    end = sheet.rindex(b'</')
+    nested = b'<x>' * (levels - 2) + b'</x>' * (levels - 2)
+    parts['xl/worksheets/sheet2.xml'] = sheet[:end] + b'<extLst>' + nested + b'</extLst>' + sheet[end:]
 elif mode == 'badref':
     parts['xl/worksheets/sheet2.xml'] = parts['xl/worksheets/sheet2.xml'].replace(b'r="B1"', b'r="B1x"')
 with zipfile.ZipFile(dst, 'w') as z:
@@ -157,6 +164,7 @@ with zipfile.ZipFile(dst, 'w') as z:
       {"nosheet", "xl/worksheets/sheet2.xml\" is missing"},
       {"noworkbook", "xl/workbook.xml\" is missing"},
       {"badref", "\"B1x\""},
+      {"deep1001", "xl/worksheets/sheet2.xml\" nests elements more than 1000 levels deep"},
   };
   for (auto [mode, reason] : cases) {
     SCOPED_TRACE(mode);
@@ -171,6 +179,11 @@ with zipfile.ZipFile(dst, 'w') as z:
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
     }
   }
+  // The deepest nesting taken reads.
+  const fs::path deepest = dir / "deep1000.xlsx";
+  ASSERT_NO_THROW(tabulo::testing::RunPython(
+      dir / "break.py", {Fixture("features.xlsx").string(), deepest.string(), "deep1000"}));
+  EXPECT_NO_THROW(ReadXlsx(deepest));
 }
 
 }  // namespace

@@ -1,12 +1,28 @@
 #include "spreadsheet/files/xml_part.h"
 
 #include <cstring>
+#include <string>
 
 #include "spreadsheet/model/workbook.h"
 
 namespace tabulo::spreadsheet {
 
 namespace {
+
+// Deeper than any workbook part nests (a cell's rich text is a handful of levels),
+// far short of what would wear out a reader that walks the tree.
+constexpr int kMaxXmlDepth = 1000;
+
+// Whether an element of `document` lies deeper than kMaxXmlDepth levels; pugixml's
+// walk is iterative, and stops at the first such element.
+bool TooDeep(pugi::xml_document& document) {
+  struct DepthCheck : pugi::xml_tree_walker {
+    bool for_each(pugi::xml_node& node) override {
+      return node.type() != pugi::node_element || depth() < kMaxXmlDepth;
+    }
+  } check;
+  return !document.traverse(check);
+}
 
 pugi::xml_document Parse(const ZipArchive& archive, const std::string& name,
                          const std::string& bytes) {
@@ -20,6 +36,10 @@ pugi::xml_document Parse(const ZipArchive& archive, const std::string& name,
   if (!document.document_element())
     throw FileError("Cannot read workbook '" + archive.path().string() + "': its part \"" + name +
                     "\" is empty.");
+  if (TooDeep(document))
+    throw FileError("Cannot read workbook '" + archive.path().string() + "': its part \"" + name +
+                    "\" nests elements more than " + std::to_string(kMaxXmlDepth) +
+                    " levels deep, which no workbook does (the file is damaged).");
   return document;
 }
 
