@@ -76,10 +76,13 @@ class RawDispatch final : public IDispatch {
     if (params->cArgs && params->rgvarg[params->cArgs - 1].vt == (VT_BYREF | VT_VARIANT)) {
       VARIANT* out = params->rgvarg[params->cArgs - 1].pvarVal;
       VariantClear(out);
-      SAFEARRAYBOUND bound{2, 0};
+      SAFEARRAYBOUND bound{2, outLowerBound};
       SAFEARRAY* codes = SafeArrayCreate(VT_I2, 1, &bound);
       short values[] = {1001, 1070};
-      for (LONG i = 0; i < 2; ++i) SafeArrayPutElement(codes, &i, &values[i]);
+      for (LONG i = 0; i < 2; ++i) {
+        LONG index = outLowerBound + i;
+        SafeArrayPutElement(codes, &index, &values[i]);
+      }
       out->vt = VT_ARRAY | VT_I2;
       out->parray = codes;
     }
@@ -98,6 +101,7 @@ class RawDispatch final : public IDispatch {
   std::vector<DISPID> named;
   std::vector<ComVariant> args;  // as received: the last argument first
   HRESULT failWith = S_OK;
+  LONG outLowerBound = 0;  // of the array a by-reference argument receives
 };
 
 class ComObjectTest : public ::testing::Test {
@@ -163,6 +167,35 @@ TEST_F(ComObjectTest, ByReferenceArgumentsReceiveTheCalleesValue) {
   EXPECT_EQ(codes.toArray().lowerBound, 0);
   ASSERT_EQ(codes.toArray().items.size(), 2u);
   EXPECT_EQ(codes.toArray().items[1].toInt32(), 1070);
+}
+
+// Spreadsheets hand out arrays based at 1: an index must mean the same item on
+// both sides of the bridge, in both directions.
+TEST_F(ComObjectTest, ArraysKeepTheirLowerBound) {
+  Array based;
+  based.elementType = VarKind::Double;
+  based.lowerBound = 1;
+  based.items = {Variant(10.0), Variant(20.0)};
+  Variant codes;
+  std::vector<Variant> args{Variant::RefTo(codes), Variant(based)};
+  raw.outLowerBound = 1;
+  Dispatch(object).invoke("setxdata", args);
+
+  const VARIANT& sent = *raw.args[0].get();
+  ASSERT_EQ(sent.vt, VT_ARRAY | VT_R8);
+  LONG lower = -1, upper = -1;
+  SafeArrayGetLBound(sent.parray, 1, &lower);
+  SafeArrayGetUBound(sent.parray, 1, &upper);
+  EXPECT_EQ(lower, 1);
+  EXPECT_EQ(upper, 2);
+  double second = 0;
+  LONG index = 2;
+  SafeArrayGetElement(sent.parray, &index, &second);
+  EXPECT_EQ(second, 20.0);
+
+  ASSERT_EQ(codes.kind(), VarKind::Array);
+  EXPECT_EQ(codes.toArray().lowerBound, 1);
+  EXPECT_EQ(codes.toArray().at(2).toInt32(), 1070);
 }
 
 TEST_F(ComObjectTest, FailuresCarryTheApplicationsTextElseTheSystems) {
