@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tabulo::drawing {
 namespace {
@@ -72,6 +73,13 @@ bool FastRealText(double value, RealText& text) {
 
 RealText RealTextOf(double value) {
   RealText text;
+  if (value == 0) {
+    // Every z coordinate of a new table: "0.0" (or "-0.0") without to_chars.
+    const std::string_view zero = std::signbit(value) ? "-0.0" : "0.0";
+    std::memcpy(text.data, zero.data(), zero.size());
+    text.size = zero.size();
+    return text;
+  }
   if (FastRealText(value, text)) return text;
   if (!std::isfinite(value)) value = 0;
   auto result = std::to_chars(text.data, text.data + sizeof text.data - 2, value);
