@@ -88,8 +88,7 @@ static_assert(std::size(kNamedValues) < kEmpty);
 
 }  // namespace
 
-int Tags::NamedIndex(int code, std::string_view value) noexcept {
-  if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
+int Tags::ListedIndex(std::string_view value) noexcept {
   for (std::size_t slot = SlotOf(value);; slot = (slot + 1) % kSlots) {
     unsigned char place = kNamedSlots.place[slot];
     if (place == kEmpty) return -1;

@@ -177,8 +177,13 @@ class Tags {
   // A stored code of kNamed + code: the value is one byte, its place in the list.
   static constexpr int kNamed = 0x4000;
   static std::string_view NamedValue(unsigned char index) noexcept;
-  // The value's place in the list, or -1.
-  static int NamedIndex(int code, std::string_view value) noexcept;
+  // The value's place in the list, or -1. Inline for the quick answer most tags
+  // get: only record types, subclass markers and style names are in the list.
+  static int NamedIndex(int code, std::string_view value) noexcept {
+    if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
+    return ListedIndex(value);
+  }
+  static int ListedIndex(std::string_view value) noexcept;
   int StoredCode(std::size_t i) const noexcept {
     std::int16_t code;
     std::memcpy(&code, block_ + kHeadSize + 2 * i, sizeof code);
