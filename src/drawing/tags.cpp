@@ -100,7 +100,39 @@ Tags::Tags(std::initializer_list<TagView> tags) : Tags(tags.begin(), tags.size()
 
 Tags::Tags(const TagView* tags, std::size_t count) {
   if (count == 0) return;
-  Splice(0, 0, tags, count);
+  // A new record is written straight into a block of its size; only a long one
+  // (a text of many groups) goes through Splice.
+  constexpr std::size_t kOnStack = 32;
+  if (count > kOnStack) {
+    Splice(0, 0, tags, count);
+    return;
+  }
+  int named[kOnStack];
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    named[k] = NamedIndex(tags[k].code, tags[k].value);
+    bytes += named[k] >= 0 ? 1 : tags[k].value.size();
+  }
+  block_ = Allocate(count, bytes);
+  char* codes = block_ + kHeadSize;
+  char* out = Bytes();
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::int16_t stored;
+    if (named[k] >= 0) {
+      out[pos++] = static_cast<char>(named[k]);
+      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
+    } else {
+      const std::string_view value = tags[k].value;
+      if (!value.empty()) std::memcpy(out + pos, value.data(), value.size());
+      pos += value.size();
+      stored = static_cast<std::int16_t>(tags[k].code);
+    }
+    std::memcpy(codes + 2 * k, &stored, sizeof stored);
+    SetEnd(k, pos);
+  }
+  Head().count = static_cast<std::uint32_t>(count);
+  Head().byteSize = static_cast<std::uint32_t>(bytes);
 }
 
 Tags::Tags(const Tags& other) {
