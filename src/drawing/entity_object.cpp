@@ -52,6 +52,10 @@ class EntityObject : public automation::Object {
     if (record_->erased)
       throw Error("Object was erased: the " + std::string(record_->type()) +
                   " entity no longer exists.");
+    // The name is only read for an error; lines, texts and references have a
+    // fixed one, so the usual call builds no string.
+    if (kind_ != EntityKind::Other)
+      return Members(kind_).invoke(*this, SubclassOf(kind_), member, kind, args);
     return Members(kind_).invoke(*this, TypeName(), member, kind, args);
   }
 
