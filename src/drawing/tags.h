@@ -120,6 +120,10 @@ class Tags {
     TagView tag{code(i), value};
     Splice(i, 1, &tag, 1);
   }
+  // Replaces tags [at, at + erase) with tags[0, count).
+  void replace(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count) {
+    Splice(at, erase, tags, count);
+  }
   void erase(std::size_t at, std::size_t count = 1) { Splice(at, count, nullptr, 0); }
   // Drops the tags from `at` on.
   void truncate(std::size_t at) { erase(at, size() - at); }
