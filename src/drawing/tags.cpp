@@ -98,7 +98,7 @@ int Tags::ListedIndex(std::string_view value) noexcept {
 
 Tags::Tags(std::initializer_list<TagView> tags) : Tags(tags.begin(), tags.size()) {}
 
-Tags::Tags(const TagView* tags, std::size_t count) {
+Tags::Tags(const TagView* tags, std::size_t count, std::size_t spareTags, std::size_t spareBytes) {
   if (count == 0) return;
   // A new record is written straight into a block of its size; only a long one
   // (a text of many groups) goes through Splice.
@@ -113,7 +113,7 @@ Tags::Tags(const TagView* tags, std::size_t count) {
     named[k] = NamedIndex(tags[k].code, tags[k].value);
     bytes += named[k] >= 0 ? 1 : tags[k].value.size();
   }
-  block_ = Allocate(count, bytes);
+  block_ = Allocate(count + spareTags, bytes + spareBytes);
   char* codes = block_ + kHeadSize;
   char* out = Bytes();
   std::size_t pos = 0;

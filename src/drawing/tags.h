@@ -28,7 +28,9 @@ class Tags {
  public:
   Tags() noexcept = default;
   Tags(std::initializer_list<TagView> tags);
-  Tags(const TagView* tags, std::size_t count);
+  // With room for `spareTags` more tags of `spareBytes` bytes in all.
+  Tags(const TagView* tags, std::size_t count, std::size_t spareTags = 0,
+       std::size_t spareBytes = 0);
   Tags(const Tags& other);
   Tags(Tags&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   Tags& operator=(const Tags& other);
