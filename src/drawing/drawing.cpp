@@ -402,7 +402,7 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
   const std::uint64_t handleValue = AllocateHandle();
   const std::string handle = FormatHandle(handleValue);
   const std::string ownerHandle = FormatHandle(owner.value_or(0));
-  // The whole record at once: its block is allocated to the byte.
+  // The whole record at once, in one block.
   constexpr std::size_t kCommon = 6;
   TagView common[kCommon] = {
       {0, type},
@@ -421,7 +421,9 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
   }
   std::copy(common, common + kCommon, all);
   std::copy(data, data + dataCount, all + kCommon);
-  entity->tags = Tags(all, count);
+  // Room for a colour (62, up to three digits), which the export sets on each
+  // new entity when colours follow the workbook: no second block for it.
+  entity->tags = Tags(all, count, 1, 3);
   SetIndexed(handleValue, entity.get());
   if (block) {
     block->entities.push_back(entity);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tabulo::drawing {
 namespace {
@@ -72,6 +73,13 @@ bool FastRealText(double value, RealText& text) {
 
 RealText RealTextOf(double value) {
   RealText text;
+  if (value == 0) {
+    // Every z coordinate of a new table: "0.0" (or "-0.0") without to_chars.
+    const std::string_view zero = std::signbit(value) ? "-0.0" : "0.0";
+    std::memcpy(text.data, zero.data(), zero.size());
+    text.size = zero.size();
+    return text;
+  }
   if (FastRealText(value, text)) return text;
   if (!std::isfinite(value)) value = 0;
   auto result = std::to_chars(text.data, text.data + sizeof text.data - 2, value);
@@ -117,6 +125,25 @@ std::string FormatHandle(std::uint64_t handle) {
 }
 
 std::optional<std::uint64_t> ParseHandle(std::string_view text) {
+  // Plain hexadecimal digits, as nearly every handle is, read without trimming.
+  if (!text.empty() && text.size() <= 16) {
+    std::uint64_t value = 0;
+    std::size_t k = 0;
+    for (; k < text.size(); ++k) {
+      const char ch = text[k];
+      unsigned digit;
+      if (ch >= '0' && ch <= '9')
+        digit = static_cast<unsigned>(ch - '0');
+      else if (ch >= 'A' && ch <= 'F')
+        digit = static_cast<unsigned>(ch - 'A' + 10);
+      else if (ch >= 'a' && ch <= 'f')
+        digit = static_cast<unsigned>(ch - 'a' + 10);
+      else
+        break;
+      value = value << 4 | digit;
+    }
+    if (k == text.size()) return value;
+  }
   text = Trim(text);
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t value = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@ class TagWriter {
   TagWriter(const TextCodec& codec, std::string lineEnd, Sink sink = nullptr)
       : codec_(codec),
         crlf_(lineEnd == "\r\n"),
+        lf_(lineEnd == "\n"),
         lineEnd_(std::move(lineEnd)),
         sink_(std::move(sink)) {
     if (sink_) out_.resize(kChunk + 4096);
@@ -43,15 +45,8 @@ class TagWriter {
     }
     p = PutLineEnd(p);
     // Copied while checked: values are short, and nearly all plain ASCII.
-    const char* text = value.data();
     const std::size_t size = value.size();
-    std::size_t k = 0;
-    for (; k < size; ++k) {
-      const char ch = text[k];
-      if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\n' || ch == '\r') break;
-      p[k] = ch;
-    }
-    if (k == size) {
+    if (CopyPlain(value.data(), size, p)) {
       p = PutLineEnd(p + size);
       used_ = static_cast<std::size_t>(p - out_.data());
     } else {
@@ -85,11 +80,60 @@ class TagWriter {
   }
 
  private:
+  // Copies `size` bytes to `out` when none of them needs encoding; false, with
+  // `out` partly written, when one does. Words are read and written whole, the
+  // last one overlapping the one before, so that a value of a few bytes costs a
+  // few instructions instead of a loop.
+  static bool CopyPlain(const char* text, std::size_t size, char* out) {
+    if (size >= 8) {
+      std::uint64_t word;
+      for (std::size_t k = 0; k + 8 <= size; k += 8) {
+        std::memcpy(&word, text + k, sizeof word);
+        if (NeedsCare(word)) return false;
+        std::memcpy(out + k, &word, sizeof word);
+      }
+      std::memcpy(&word, text + size - 8, sizeof word);
+      if (NeedsCare(word)) return false;
+      std::memcpy(out + size - 8, &word, sizeof word);
+      return true;
+    }
+    if (size >= 4) {
+      std::uint32_t first, last;
+      std::memcpy(&first, text, sizeof first);
+      std::memcpy(&last, text + size - 4, sizeof last);
+      if (NeedsCare(first | std::uint64_t{last} << 32)) return false;
+      std::memcpy(out, &first, sizeof first);
+      std::memcpy(out + size - 4, &last, sizeof last);
+      return true;
+    }
+    if (size == 0) return true;
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto middle = static_cast<unsigned char>(text[size / 2]);
+    const auto last = static_cast<unsigned char>(text[size - 1]);
+    // A zero byte needs no care: the unused bytes of the word stay zero.
+    if (NeedsCare(first | std::uint64_t{middle} << 8 | std::uint64_t{last} << 16)) return false;
+    out[0] = static_cast<char>(first);
+    out[size / 2] = static_cast<char>(middle);
+    out[size - 1] = static_cast<char>(last);
+    return true;
+  }
+
+  // Whether any byte of `word` is not plain ASCII or is LF or CR.
+  static bool NeedsCare(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return ((word & kHighs) | hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r'))) != 0;
+  }
+
   char* PutLineEnd(char* p) const {
     if (crlf_) {
       p[0] = '\r';
       p[1] = '\n';
       return p + 2;
+    }
+    if (lf_) {
+      p[0] = '\n';
+      return p + 1;
     }
     std::memcpy(p, lineEnd_.data(), lineEnd_.size());
     return p + lineEnd_.size();
@@ -151,6 +195,7 @@ class TagWriter {
 
   const TextCodec& codec_;
   bool crlf_;  // the line end is CR LF, as nearly always
+  bool lf_;    // or LF alone, as in a new drawing
   std::string lineEnd_;
   Sink sink_;
   std::string out_;  // written up to used_; the rest is room

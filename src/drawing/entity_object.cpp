@@ -52,6 +52,10 @@ class EntityObject : public automation::Object {
     if (record_->erased)
       throw Error("Object was erased: the " + std::string(record_->type()) +
                   " entity no longer exists.");
+    // The name is only read for an error; lines, texts and references have a
+    // fixed one, so the usual call builds no string.
+    if (kind_ != EntityKind::Other)
+      return Members(kind_).invoke(*this, SubclassOf(kind_), member, kind, args);
     return Members(kind_).invoke(*this, TypeName(), member, kind, args);
   }
 
@@ -80,6 +84,15 @@ class EntityObject : public automation::Object {
     automation::Point3 p = automation::ToPoint(value);
     // The subclass is found once; a coordinate added inside it lengthens it by one.
     TagRange range = Data();
+    // The usual case, a point written as three groups in a row: one edit.
+    if (std::size_t at = FindCode(tags(), code, range.begin, range.end);
+        at != npos && at + 2 < range.end && tags().code(at + 1) == code + 10 &&
+        tags().code(at + 2) == code + 20) {
+      const RealText texts[] = {RealTextOf(p.x), RealTextOf(p.y), RealTextOf(p.z)};
+      const TagView point[] = {{code, texts[0]}, {code + 10, texts[1]}, {code + 20, texts[2]}};
+      tags().replace(at, 3, point, 3);
+      return;
+    }
     auto set = [&](int c, double value, std::initializer_list<int> after) {
       std::size_t at = FindCode(tags(), c, range.begin, range.end);
       if (at != npos) {

@@ -6,8 +6,12 @@ namespace tabulo::drawing {
 
 std::optional<std::uint64_t> Record::handle() const {
   int code = type() == "DIMSTYLE" ? 105 : 5;
-  std::size_t at = FindCode(tags, code, 1, XDataBegin(tags));
-  if (at == npos) return std::nullopt;
+  // The handle comes second in nearly every record: found first, then checked
+  // to stand before any extended data, without scanning the whole record.
+  const std::size_t size = tags.size();
+  if (size < 2) return std::nullopt;
+  std::size_t at = tags.Find(code, 1, size);
+  if (at == size || tags.Find(1001, 1, at) != at) return std::nullopt;
   return ParseHandle(tags.value(at));
 }
 

@@ -88,8 +88,7 @@ static_assert(std::size(kNamedValues) < kEmpty);
 
 }  // namespace
 
-int Tags::NamedIndex(int code, std::string_view value) noexcept {
-  if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
+int Tags::ListedIndex(std::string_view value) noexcept {
   for (std::size_t slot = SlotOf(value);; slot = (slot + 1) % kSlots) {
     unsigned char place = kNamedSlots.place[slot];
     if (place == kEmpty) return -1;
@@ -99,9 +98,41 @@ int Tags::NamedIndex(int code, std::string_view value) noexcept {
 
 Tags::Tags(std::initializer_list<TagView> tags) : Tags(tags.begin(), tags.size()) {}
 
-Tags::Tags(const TagView* tags, std::size_t count) {
+Tags::Tags(const TagView* tags, std::size_t count, std::size_t spareTags, std::size_t spareBytes) {
   if (count == 0) return;
-  Splice(0, 0, tags, count);
+  // A new record is written straight into a block of its size; only a long one
+  // (a text of many groups) goes through Splice.
+  constexpr std::size_t kOnStack = 32;
+  if (count > kOnStack) {
+    Splice(0, 0, tags, count);
+    return;
+  }
+  int named[kOnStack];
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    named[k] = NamedIndex(tags[k].code, tags[k].value);
+    bytes += named[k] >= 0 ? 1 : tags[k].value.size();
+  }
+  block_ = Allocate(count + spareTags, bytes + spareBytes);
+  char* codes = block_ + kHeadSize;
+  char* out = Bytes();
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::int16_t stored;
+    if (named[k] >= 0) {
+      out[pos++] = static_cast<char>(named[k]);
+      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
+    } else {
+      const std::string_view value = tags[k].value;
+      if (!value.empty()) std::memcpy(out + pos, value.data(), value.size());
+      pos += value.size();
+      stored = static_cast<std::int16_t>(tags[k].code);
+    }
+    std::memcpy(codes + 2 * k, &stored, sizeof stored);
+    SetEnd(k, pos);
+  }
+  Head().count = static_cast<std::uint32_t>(count);
+  Head().byteSize = static_cast<std::uint32_t>(bytes);
 }
 
 Tags::Tags(const Tags& other) {

@@ -28,7 +28,9 @@ class Tags {
  public:
   Tags() noexcept = default;
   Tags(std::initializer_list<TagView> tags);
-  Tags(const TagView* tags, std::size_t count);
+  // With room for `spareTags` more tags of `spareBytes` bytes in all.
+  Tags(const TagView* tags, std::size_t count, std::size_t spareTags = 0,
+       std::size_t spareBytes = 0);
   Tags(const Tags& other);
   Tags(Tags&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   Tags& operator=(const Tags& other);
@@ -120,6 +122,10 @@ class Tags {
     TagView tag{code(i), value};
     Splice(i, 1, &tag, 1);
   }
+  // Replaces tags [at, at + erase) with tags[0, count).
+  void replace(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count) {
+    Splice(at, erase, tags, count);
+  }
   void erase(std::size_t at, std::size_t count = 1) { Splice(at, count, nullptr, 0); }
   // Drops the tags from `at` on.
   void truncate(std::size_t at) { erase(at, size() - at); }
@@ -177,8 +183,13 @@ class Tags {
   // A stored code of kNamed + code: the value is one byte, its place in the list.
   static constexpr int kNamed = 0x4000;
   static std::string_view NamedValue(unsigned char index) noexcept;
-  // The value's place in the list, or -1.
-  static int NamedIndex(int code, std::string_view value) noexcept;
+  // The value's place in the list, or -1. Inline for the quick answer most tags
+  // get: only record types, subclass markers and style names are in the list.
+  static int NamedIndex(int code, std::string_view value) noexcept {
+    if ((code != 0 && code != 100 && code != 7) || value.size() < 3) return -1;
+    return ListedIndex(value);
+  }
+  static int ListedIndex(std::string_view value) noexcept;
   int StoredCode(std::size_t i) const noexcept {
     std::int16_t code;
     std::memcpy(&code, block_ + kHeadSize + 2 * i, sizeof code);

@@ -6,6 +6,7 @@
 #include "drawing/dxf_error.h"
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
+#include "drawing/text_codec.h"
 #include "dxf_test_support.h"
 #include "support/corpus.h"
 #include "table_fixture.h"
@@ -233,6 +234,36 @@ TEST_P(NonAsciiTest, TextsSurviveARoundTrip) {
 INSTANTIATE_TEST_SUITE_P(Drawings, NonAsciiTest,
                          ::testing::Values("R2000", "R2018", "AutoCAD_R2018"),
                          [](const auto& info) { return info.param; });
+
+// The writer copies plain values a word at a time: a line break or a byte that
+// needs encoding is caught wherever it sits in a value of any length.
+TEST(WriterTest, ValuesNeedingCareAreCaughtAtEveryPlaceAndLength) {
+  std::shared_ptr<Drawing> drawing = Drawing::New();
+  drawing->lineEnd = "\n";
+  const std::string special[] = {"\n", "\r", "\xC3\xA9"};
+  std::vector<std::string> values;
+  for (std::size_t size = 0; size <= 20; ++size) {
+    values.push_back(std::string(size, 'x'));
+    for (const std::string& bad : special)
+      for (std::size_t at = 0; at < size; ++at)
+        values.push_back(std::string(at, 'x') + bad + std::string(size - at - 1, 'y'));
+  }
+  auto record = std::make_shared<Record>();
+  record->tags.push_back({0, "POINT"});
+  for (const std::string& value : values) record->tags.push_back({1, value});
+  drawing->entities.push_back(record);
+
+  std::string expected = "  0\nPOINT\n";
+  auto page = drawing->HeaderValue("$DWGCODEPAGE");
+  const TextCodec codec = TextCodec::For(drawing->Version(), page ? *page : "ANSI_1252");
+  for (std::string value : values) {
+    for (std::size_t at; (at = value.find_first_of("\r\n")) != std::string::npos;)
+      value.replace(at, 1, value[at] == '\n' ? "^J" : "^M");
+    expected += "  1\n" + codec.Encode(value) + "\n";
+  }
+  const std::string text = SerializeDxf(*drawing);
+  EXPECT_NE(text.find(expected), std::string::npos);
+}
 
 }  // namespace
 }  // namespace tabulo::drawing

@@ -82,5 +82,22 @@ TEST(RealText, DecimalsOfUpToSixPlacesAndRandomDoubles) {
   }
 }
 
+TEST(HandleText, PlainDigitsAndPaddedOrDamagedHandles) {
+  EXPECT_EQ(ParseHandle("1F"), 0x1Fu);
+  EXPECT_EQ(ParseHandle("1f"), 0x1Fu);
+  EXPECT_EQ(ParseHandle("0"), 0u);
+  EXPECT_EQ(ParseHandle("FFFFFFFFFFFFFFFF"), UINT64_MAX);
+  EXPECT_EQ(ParseHandle("  2A\r"), 0x2Au);
+  EXPECT_EQ(ParseHandle("\t2A "), 0x2Au);
+  EXPECT_EQ(ParseHandle("10000000000000000"), std::nullopt);
+  EXPECT_EQ(ParseHandle(""), std::nullopt);
+  EXPECT_EQ(ParseHandle("   "), std::nullopt);
+  EXPECT_EQ(ParseHandle("G1"), std::nullopt);
+  EXPECT_EQ(ParseHandle("1 2"), std::nullopt);
+  EXPECT_EQ(ParseHandle("+1"), std::nullopt);
+  EXPECT_EQ(ParseHandle("-1"), std::nullopt);
+  EXPECT_EQ(ParseHandle("0x1"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tabulo::drawing

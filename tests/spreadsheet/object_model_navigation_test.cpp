@@ -123,6 +123,9 @@ TEST(RangeAddressTest, WritesAndParsesEveryForm) {
     EXPECT_EQ(*parsed, c.area) << c.text;
     EXPECT_EQ(RangeAddress(c.area), c.written) << c.text;
   }
+  EXPECT_EQ(RangeAddress({{1, 27}, {100, kMaxColumns}}, false, true), "$AA1:$XFD100");
+  EXPECT_EQ(RangeAddress({{5, 26}, {5, 26}}, true, false), "Z$5");
+  EXPECT_EQ(RangeAddress({{9, 702}, {10, 703}}, false, false), "ZZ9:AAA10");
   EXPECT_FALSE(ParseRangeAddress("B").has_value());
   EXPECT_FALSE(ParseRangeAddress("0:1").has_value());
   EXPECT_EQ(ColumnNumber("xfd"), kMaxColumns);

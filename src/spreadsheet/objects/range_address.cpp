@@ -1,6 +1,7 @@
 #include "spreadsheet/objects/range_address.h"
 
 #include <cctype>
+#include <charconv>
 #include <stdexcept>
 
 namespace tabulo::spreadsheet {
@@ -13,9 +14,20 @@ bool WholeColumns(const RangeRef& a) {
   return a.first.row == 1 && a.last.row == kMaxRows;
 }
 
-std::string CellAddress(CellRef c, bool rowAbsolute, bool columnAbsolute) {
-  return (columnAbsolute ? "$" : "") + ColumnName(c.column) + (rowAbsolute ? "$" : "") +
-         std::to_string(c.row);
+// Appends "$B$2" (or without the dollars) to `out`. Written into a buffer on
+// the stack: the export asks every cell and merge area for its address.
+void AppendCellAddress(std::string& out, CellRef c, bool rowAbsolute, bool columnAbsolute) {
+  char buffer[32];
+  char* p = buffer;
+  if (columnAbsolute) *p++ = '$';
+  char letters[8];  // as ColumnName: A..Z, AA.., for any positive column
+  std::size_t count = 0;
+  for (std::int32_t column = c.column; column > 0; column = (column - 1) / 26)
+    letters[count++] = static_cast<char>('A' + (column - 1) % 26);
+  while (count > 0) *p++ = letters[--count];
+  if (rowAbsolute) *p++ = '$';
+  p = std::to_chars(p, buffer + sizeof buffer, c.row).ptr;
+  out.append(buffer, p);
 }
 
 std::string StripDollars(std::string_view text) {
@@ -56,8 +68,12 @@ std::string RangeAddress(const RangeRef& area, bool rowAbsolute, bool columnAbso
     return c + ColumnName(area.first.column) + ":" + c + ColumnName(area.last.column);
   if (WholeRows(area))  // the whole sheet
     return r + "1:" + r + std::to_string(kMaxRows);
-  std::string out = CellAddress(area.first, rowAbsolute, columnAbsolute);
-  if (area.first != area.last) out += ":" + CellAddress(area.last, rowAbsolute, columnAbsolute);
+  std::string out;
+  AppendCellAddress(out, area.first, rowAbsolute, columnAbsolute);
+  if (area.first != area.last) {
+    out += ':';
+    AppendCellAddress(out, area.last, rowAbsolute, columnAbsolute);
+  }
   return out;
 }
 
