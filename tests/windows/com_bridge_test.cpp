@@ -104,6 +104,20 @@ class RawDispatch final : public IDispatch {
   LONG outLowerBound = 0;  // of the array a by-reference argument receives
 };
 
+// A one-dimensional array of doubles as the callee received it: its bounds and
+// the item at `index`.
+void ExpectDoubles(const VARIANT& array, LONG lower, LONG upper, LONG index, double item) {
+  ASSERT_EQ(array.vt, VT_ARRAY | VT_R8);
+  LONG first = -1, last = -1;
+  SafeArrayGetLBound(array.parray, 1, &first);
+  SafeArrayGetUBound(array.parray, 1, &last);
+  EXPECT_EQ(first, lower);
+  EXPECT_EQ(last, upper);
+  double value = 0;
+  SafeArrayGetElement(array.parray, &index, &value);
+  EXPECT_EQ(value, item);
+}
+
 class ComObjectTest : public ::testing::Test {
  protected:
   RawDispatch raw;
@@ -120,17 +134,7 @@ TEST_F(ComObjectTest, ArgumentsGoLastFirstWithCOMsTypes) {
   EXPECT_EQ(raw.lastFlags, DISPATCH_METHOD | DISPATCH_PROPERTYGET);
   EXPECT_TRUE(raw.named.empty());
   ASSERT_EQ(raw.args.size(), 7u);
-  const VARIANT& point = *raw.args[6].get();
-  ASSERT_EQ(point.vt, VT_ARRAY | VT_R8);
-  LONG lower = -1, upper = -1;
-  SafeArrayGetLBound(point.parray, 1, &lower);
-  SafeArrayGetUBound(point.parray, 1, &upper);
-  EXPECT_EQ(lower, 0);
-  EXPECT_EQ(upper, 2);
-  double z = 0;
-  LONG index = 2;
-  SafeArrayGetElement(point.parray, &index, &z);
-  EXPECT_EQ(z, 3.0);
+  ExpectDoubles(*raw.args[6].get(), 0, 2, 2, 3.0);
   EXPECT_EQ(raw.args[5]->vt, VT_BSTR);
   EXPECT_STREQ(raw.args[5]->bstrVal, L"TabuloBk1");
   EXPECT_EQ(raw.args[4]->vt, VT_R8);
@@ -181,17 +185,7 @@ TEST_F(ComObjectTest, ArraysKeepTheirLowerBound) {
   raw.outLowerBound = 1;
   Dispatch(object).invoke("setxdata", args);
 
-  const VARIANT& sent = *raw.args[0].get();
-  ASSERT_EQ(sent.vt, VT_ARRAY | VT_R8);
-  LONG lower = -1, upper = -1;
-  SafeArrayGetLBound(sent.parray, 1, &lower);
-  SafeArrayGetUBound(sent.parray, 1, &upper);
-  EXPECT_EQ(lower, 1);
-  EXPECT_EQ(upper, 2);
-  double second = 0;
-  LONG index = 2;
-  SafeArrayGetElement(sent.parray, &index, &second);
-  EXPECT_EQ(second, 20.0);
+  ExpectDoubles(*raw.args[0].get(), 1, 2, 2, 20.0);
 
   ASSERT_EQ(codes.kind(), VarKind::Array);
   EXPECT_EQ(codes.toArray().lowerBound, 1);
