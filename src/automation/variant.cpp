@@ -7,6 +7,7 @@
 #include "automation/error.h"
 #include "automation/invariant_number.h"
 #include "automation/object.h"
+#include "base/object_pool.h"
 #include "base/text.h"
 
 namespace tabulo::automation {
@@ -124,7 +125,9 @@ std::string_view KindName(VarKind kind) {
   return "?";
 }
 
-Variant::Variant(Array v) : value_(std::make_shared<Array>(std::move(v))) {}
+// Arrays are mostly points made for one call and dropped after it: their shared
+// blocks come from the kept ones.
+Variant::Variant(Array v) : value_(base::MakePooled<Array>(std::move(v))) {}
 
 Variant Variant::RefTo(Variant& target) {
   Variant v;

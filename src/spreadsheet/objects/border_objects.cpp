@@ -1,10 +1,10 @@
 #include "spreadsheet/objects/border_objects.h"
 
 #include "automation/error.h"
+#include "base/object_pool.h"
 #include "spreadsheet/model/palette_color.h"
 #include "spreadsheet/model/sheet_cells.h"
 #include "spreadsheet/objects/member_args.h"
-#include "spreadsheet/objects/object_pool.h"
 
 namespace tabulo::spreadsheet {
 
@@ -13,6 +13,7 @@ using automation::Error;
 using automation::MemberTable;
 using automation::ObjectPtr;
 using automation::Variant;
+using base::MakePooled;
 
 namespace {
 

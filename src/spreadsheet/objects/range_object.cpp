@@ -4,13 +4,13 @@
 #include <variant>
 
 #include "automation/error.h"
+#include "base/object_pool.h"
 #include "spreadsheet/model/merged_areas.h"
 #include "spreadsheet/model/sheet_cells.h"
 #include "spreadsheet/numfmt/displayed_text.h"
 #include "spreadsheet/objects/border_objects.h"
 #include "spreadsheet/objects/font_object.h"
 #include "spreadsheet/objects/member_args.h"
-#include "spreadsheet/objects/object_pool.h"
 #include "spreadsheet/objects/range_address.h"
 #include "spreadsheet/objects/typed_value.h"
 #include "spreadsheet/objects/worksheet_object.h"
@@ -23,6 +23,7 @@ using automation::MemberTable;
 using automation::ObjectPtr;
 using automation::Variant;
 using automation::VarKind;
+using base::MakePooled;
 
 namespace {
 

@@ -1,14 +1,15 @@
 #pragma once
-// Shared objects made from blocks kept for reuse. Nearly every call on a range
-// returns a new range, border or font object that the caller drops a moment
-// later, so the same few blocks serve a whole walk of a sheet instead of a trip
-// through the heap for every call.
+// Shared objects made from blocks kept for reuse. Nearly every late-bound call
+// on a range returns a new range, border or font object, and every point passed
+// to the drawing host is a new array, that the caller drops a moment later, so
+// the same few blocks serve a whole walk of a sheet instead of a trip through the
+// heap for every call.
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <utility>
 
-namespace tabulo::spreadsheet {
+namespace tabulo::base {
 
 // Blocks up to this many bytes are kept; larger ones come from the heap.
 inline constexpr std::size_t kMaxPooledBlock = 128;
@@ -54,4 +55,4 @@ std::shared_ptr<T> MakePooled(Args&&... args) {
   return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
 }
 
-}  // namespace tabulo::spreadsheet
+}  // namespace tabulo::base

@@ -1,4 +1,4 @@
-#include "spreadsheet/objects/object_pool.h"
+#include "base/object_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace tabulo::spreadsheet {
+namespace tabulo::base {
 namespace {
 
 struct Probe {
@@ -45,4 +45,4 @@ TEST(ObjectPool, ObjectsMayCrossThreadsAndOutliveThem) {
 }
 
 }  // namespace
-}  // namespace tabulo::spreadsheet
+}  // namespace tabulo::base

@@ -1,8 +1,8 @@
-#include "spreadsheet/objects/object_pool.h"
+#include "base/object_pool.h"
 
 #include <cstdint>
 
-namespace tabulo::spreadsheet {
+namespace tabulo::base {
 namespace {
 
 constexpr std::size_t kSizes = kMaxPooledBlock / 16;  // one list per multiple of 16 bytes
@@ -63,4 +63,4 @@ void GiveBlock(void* block, std::size_t size) noexcept {
   ++tKept.count[i];
 }
 
-}  // namespace tabulo::spreadsheet
+}  // namespace tabulo::base
