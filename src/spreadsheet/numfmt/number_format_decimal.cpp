@@ -37,15 +37,20 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
 
 namespace {
 
-// The digits and point position of d.ddd...e[+-]xx as to_chars writes it.
-DecimalDigits FromScientific(const char* text) {
+// The digits and point position of d.ddd...e[+-]xx as to_chars writes it
+// (`e` points at the 'e', `end` past the exponent). The digits are copied in two
+// pieces, around the point, rather than one by one: this runs for every number
+// a cell shows.
+DecimalDigits FromScientific(const char* text, const char* e, const char* end) {
   DecimalDigits result;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') result.digits.push_back(*p);
-  }
-  result.pointPos = std::atoi(p + 1) + 1;
-  while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
+  result.digits.assign(text, 1);
+  if (e - text > 2) result.digits.append(text + 2, e);
+  const char* exponent = e + 1;
+  if (*exponent == '+') ++exponent;
+  std::from_chars(exponent, end, result.pointPos);
+  ++result.pointPos;
+  const std::size_t last = result.digits.find_last_not_of('0');
+  result.digits.resize(last == std::string::npos ? 0 : last + 1);
   return result;
 }
 
@@ -60,16 +65,14 @@ DecimalDigits DecimalDigits::Of(double value) {
   // them: they lie within half a binary unit of it (1.2e-16 of it at most),
   // nearer than half a step of 15 digits (5e-16 of it at least). Writing them is
   // far quicker than exact rounding.
-  char* end =
-      std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific).ptr;
-  *end = '\0';
-  const auto mantissa = static_cast<std::size_t>(std::find(text, end, 'e') - text);
+  char* end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
+  const char* e = std::find(text, end, 'e');
+  const auto mantissa = static_cast<std::size_t>(e - text);
   const std::size_t digits = mantissa > 1 ? mantissa - 1 : mantissa;  // the point not counted
-  if (digits <= 15 && magnitude >= std::numeric_limits<double>::min()) return FromScientific(text);
-  end =
-      std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 14).ptr;
-  *end = '\0';
-  return FromScientific(text);
+  if (digits <= 15 && magnitude >= std::numeric_limits<double>::min())
+    return FromScientific(text, e, end);
+  end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
+  return FromScientific(text, std::find(text, end, 'e'), end);
 }
 
 double DecimalDigits::Value() const {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include "spreadsheet/numfmt/number_format.h"
 #include "spreadsheet/numfmt/number_format_decimal.h"
@@ -35,16 +36,18 @@ Slots CollectSlots(const Section& section) {
 }
 
 // Decimals beyond the last non-zero digit: 0 shows them, ? shows a space, # nothing.
-std::vector<std::string> FillFractionSlots(std::string_view digits, std::string_view slots) {
-  std::vector<std::string> out(slots.size());
+// One character a slot, '\0' where the slot shows nothing: a slot shows at most
+// one, so a string of them spares a string for each.
+std::string FillFractionSlots(std::string_view digits, std::string_view slots) {
+  std::string out(slots.size(), '\0');
   const std::size_t lastNonZero = digits.find_last_not_of('0');
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (lastNonZero != std::string_view::npos && i <= lastNonZero) {
       out[i] = digits[i];
     } else if (slots[i] == '0') {
-      out[i] = "0";
+      out[i] = '0';
     } else if (slots[i] == '?') {
-      out[i] = " ";
+      out[i] = ' ';
     }
   }
   return out;
@@ -153,7 +156,7 @@ RenderedNumber RenderNumber(const Section& section, double magnitude) {
         if (part == Part::kInteger) {
           out += integerOut[index++];
         } else if (part == Part::kFraction) {
-          out += fractionOut[index++];
+          if (const char shown = fractionOut[index++]) out += shown;
         } else {
           out += exponentOut[index++];
         }
@@ -193,7 +196,7 @@ RenderedNumber RenderNumber(const Section& section, double magnitude) {
   const bool hasDigits = !slots.integer.empty() || !slots.fraction.empty();
   const bool allZero = number.integer.find_first_not_of('0') == std::string::npos &&
                        number.fraction.find_first_not_of('0') == std::string::npos;
-  return {out, hasDigits && allZero};
+  return {std::move(out), hasDigits && allZero};
 }
 
 }  // namespace tabulo::spreadsheet::numfmt
