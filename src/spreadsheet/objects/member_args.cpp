@@ -9,14 +9,6 @@ using automation::Error;
 using automation::Variant;
 using automation::VarKind;
 
-bool Given(std::span<const Variant> args, std::size_t i) {
-  return i < args.size() && !args[i].deref().isMissing();
-}
-
-void RefusePut(std::string_view member, automation::CallKind kind) {
-  if (kind == automation::CallKind::Put) automation::ReadOnly(member);
-}
-
 void UnableTo(std::string_view verb, std::string_view property, std::string_view cls,
               std::string_view reason) {
   throw Error("Unable to " + std::string(verb) + " the " + std::string(property) +

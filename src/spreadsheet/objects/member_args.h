@@ -11,11 +11,17 @@
 
 namespace tabulo::spreadsheet {
 
-// True when argument i was passed and is not the missing marker.
-bool Given(std::span<const automation::Variant> args, std::size_t i);
+// True when argument i was passed and is not the missing marker. Inline, as is
+// RefusePut: nearly every call on a range asks them once or twice.
+inline bool Given(std::span<const automation::Variant> args, std::size_t i) {
+  return i < args.size() && !args[i].deref().isMissing();
+}
 
 // Throws the read-only error when a Get-only member is written.
-void RefusePut(std::string_view member, automation::CallKind kind);
+inline void RefusePut(std::string_view member, automation::CallKind kind) {
+  if (kind == automation::CallKind::Put) [[unlikely]]
+    automation::ReadOnly(member);
+}
 
 // "Unable to set the <property> property of the <cls> class", with the reason
 // after it, as the spreadsheet words a refused write ("get" for a refused read).
