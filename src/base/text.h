@@ -34,7 +34,13 @@ std::string_view TrimRight(std::string_view text, std::string_view chars = kBlan
 std::string_view Trim(std::string_view text, std::string_view chars = kBlanks);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
-int HexDigit(char ch);
+// Inline: readers call it for every digit of a handle or a colour.
+constexpr int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
 // `text` read as one to eight hexadecimal digits; nothing when it is empty, longer
 // or holds any other character.
 std::optional<std::uint32_t> ParseHex(std::string_view text);

@@ -130,17 +130,9 @@ std::optional<std::uint64_t> ParseHandle(std::string_view text) {
     std::uint64_t value = 0;
     std::size_t k = 0;
     for (; k < text.size(); ++k) {
-      const char ch = text[k];
-      unsigned digit;
-      if (ch >= '0' && ch <= '9')
-        digit = static_cast<unsigned>(ch - '0');
-      else if (ch >= 'A' && ch <= 'F')
-        digit = static_cast<unsigned>(ch - 'A' + 10);
-      else if (ch >= 'a' && ch <= 'f')
-        digit = static_cast<unsigned>(ch - 'a' + 10);
-      else
-        break;
-      value = value << 4 | digit;
+      const int digit = base::HexDigit(text[k]);
+      if (digit < 0) break;
+      value = value << 4 | static_cast<unsigned>(digit);
     }
     if (k == text.size()) return value;
   }

@@ -114,23 +114,7 @@ Tags::Tags(const TagView* tags, std::size_t count, std::size_t spareTags, std::s
     bytes += named[k] >= 0 ? 1 : tags[k].value.size();
   }
   block_ = Allocate(count + spareTags, bytes + spareBytes);
-  char* codes = block_ + kHeadSize;
-  char* out = Bytes();
-  std::size_t pos = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    std::int16_t stored;
-    if (named[k] >= 0) {
-      out[pos++] = static_cast<char>(named[k]);
-      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
-    } else {
-      const std::string_view value = tags[k].value;
-      if (!value.empty()) std::memcpy(out + pos, value.data(), value.size());
-      pos += value.size();
-      stored = static_cast<std::int16_t>(tags[k].code);
-    }
-    std::memcpy(codes + 2 * k, &stored, sizeof stored);
-    SetEnd(k, pos);
-  }
+  Write(0, 0, tags, named, count);
   Head().count = static_cast<std::uint32_t>(count);
   Head().byteSize = static_cast<std::uint32_t>(bytes);
 }
@@ -237,6 +221,34 @@ void Tags::append(const Tags& other, std::size_t begin, std::size_t end) {
   Head().byteSize = static_cast<std::uint32_t>(base + bytes);
 }
 
+void Tags::Write(std::size_t at, std::size_t pos, const TagView* tags, const int* named,
+                 std::size_t count) noexcept {
+  char* codes = block_ + kHeadSize;
+  char* bytes = Bytes();
+  const bool wide = Wide();
+  char* ends = Ends();
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string_view value = tags[k].value;
+    std::int16_t stored;
+    if (named[k] >= 0) {
+      bytes[pos++] = static_cast<char>(named[k]);
+      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
+    } else {
+      if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
+      pos += value.size();
+      stored = static_cast<std::int16_t>(tags[k].code);
+    }
+    std::memcpy(codes + 2 * (at + k), &stored, sizeof stored);
+    if (wide) {
+      auto end = static_cast<std::uint32_t>(pos);
+      std::memcpy(ends + 4 * (at + k), &end, sizeof end);
+    } else {
+      auto end = static_cast<std::uint16_t>(pos);
+      std::memcpy(ends + 2 * (at + k), &end, sizeof end);
+    }
+  }
+}
+
 void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count) {
   if (block_ && count) {
     // Text viewed inside this block would move under the copy: take it out first.
@@ -309,29 +321,7 @@ void Tags::Splice(std::size_t at, std::size_t erase, const TagView* tags, std::s
   } else if (delta != 0) {
     for (std::size_t i = at + erase; i < oldCount; ++i) SetEnd(i, shifted(i));
   }
-  std::size_t pos = removedBegin;
-  const bool wide = Wide();
-  char* ends = Ends();
-  for (std::size_t k = 0; k < count; ++k) {
-    std::string_view value = tags[k].value;
-    std::int16_t stored;
-    if (named[k] >= 0) {
-      bytes[pos++] = static_cast<char>(named[k]);
-      stored = static_cast<std::int16_t>(kNamed + tags[k].code);
-    } else {
-      if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
-      pos += value.size();
-      stored = static_cast<std::int16_t>(tags[k].code);
-    }
-    std::memcpy(codes + 2 * (at + k), &stored, sizeof stored);
-    if (wide) {
-      auto end = static_cast<std::uint32_t>(pos);
-      std::memcpy(ends + 4 * (at + k), &end, sizeof end);
-    } else {
-      auto end = static_cast<std::uint16_t>(pos);
-      std::memcpy(ends + 2 * (at + k), &end, sizeof end);
-    }
-  }
+  Write(at, removedBegin, tags, named, count);
   Head().count = static_cast<std::uint32_t>(newCount);
   Head().byteSize = static_cast<std::uint32_t>(newBytes);
 }

@@ -231,6 +231,10 @@ class Tags {
   // Replaces tags [at, at + erase) with tags[0, count). The new tags may view
   // text inside this record.
   void Splice(std::size_t at, std::size_t erase, const TagView* tags, std::size_t count);
+  // Writes tags[0, count) as tags at.. of the block, their text from byte `pos`
+  // on; `named` holds each one's NamedIndex. The room is there already.
+  void Write(std::size_t at, std::size_t pos, const TagView* tags, const int* named,
+             std::size_t count) noexcept;
 
   char* block_ = nullptr;
 };
