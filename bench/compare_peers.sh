@@ -1,14 +1,17 @@
 #!/bin/bash
 # Whole-command time and peak memory of `tabulo export` and `tabulo load` beside
 # the reference peers (openpyxl + ezdxf scripts) on generated workbooks of a few
-# sizes. Time is the best wall-clock time of RUNS runs (hyperfine's mean when it
-# is installed); memory is the peak resident set size from /usr/bin/time.
+# sizes. Each of our commands runs in turn with the peer's, RUNS times, so that
+# both meet the same moments of a noisy machine; time is the best wall-clock time
+# of those runs, memory the peak resident set size from /usr/bin/time.
 # Beside each job it prints the floor: the time our reader takes to read the
 # job's input alone (readers_bench) plus the time to write a file of the
 # output's size; and at the end how the time per cell grows from the first size
 # to the last.
 #
-# usage: bench/compare_peers.sh [TABULO]     (default: build/tabulo of this checkout)
+# usage: bench/compare_peers.sh [TABULO]
+#   TABULO defaults to the release build (build-release/tabulo, scripts/build-release)
+#   when there is one, else to build/tabulo; the first line printed names it.
 # environment: SIZES="100x10 500x10 1000x20 1000x40"  RUNS=3
 #              PEERS=folder of peer_export.py and peer_load.py (default ../shared/bench)
 #              READERS_BENCH=readers_bench program for the floor (default: the one
@@ -17,7 +20,9 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-tabulo=$(realpath "${1:-$root/build/tabulo}")
+default=$root/build-release/tabulo
+[[ -x $default ]] || default=$root/build/tabulo
+tabulo=$(realpath "${1:-$default}")
 python=/usr/bin/python3
 peers=${PEERS:-$root/../shared/bench}
 sizes=${SIZES:-100x10 500x10 1000x20 1000x40}
@@ -30,46 +35,57 @@ for peer in peer_export.py peer_load.py; do
   [[ -f $peers/$peer ]] || { echo "compare_peers: $peers/$peer is missing; set PEERS" >&2; exit 2; }
 done
 have_time=false; [[ -x /usr/bin/time ]] && have_time=true
-have_hyperfine=false; command -v hyperfine >/dev/null && have_hyperfine=true
 $have_time || echo "compare_peers: /usr/bin/time is missing; memory is not measured" >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure PREPARE COMMAND...: runs PREPARE (a shell line) before each run of
-# COMMAND; sets `seconds` and `megabytes`. A failing command stops the script
-# with its own messages.
-measure() {
-  local prepare=$1 best="" peak=0 i elapsed rss
+# run_once PREPARE COMMAND...: runs PREPARE (a shell line), then COMMAND once; sets
+# `elapsed` (seconds) and `rss` (KiB, 0 without /usr/bin/time). A failing command
+# stops the script with its own messages.
+run_once() {
+  local prepare=$1
   shift
   local -a timer=()
   $have_time && timer=(/usr/bin/time -f %M -o "$work/rss")
-  for ((i = 0; i < runs; i++)); do
-    eval "$prepare"
-    local start=$EPOCHREALTIME
-    if ! "${timer[@]}" "$@" >/dev/null 2>"$work/err"; then
-      echo "compare_peers: failed: $*" >&2
-      cat "$work/err" >&2
-      exit 1
-    fi
-    elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
-    rss=0
-    if $have_time; then read -r rss <"$work/rss"; fi
-    if [[ -z $best ]] || awk -v a="$elapsed" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-      best=$elapsed
-    fi
-    if ((rss > peak)); then peak=$rss; fi
-  done
-  if $have_hyperfine; then
-    local quoted
-    printf -v quoted '%q ' "$@"
-    hyperfine --runs "$runs" --prepare "$prepare" --export-json "$work/h.json" "$quoted" \
-      >/dev/null 2>&1
-    best=$("$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["mean"])' \
-      "$work/h.json")
+  eval "$prepare"
+  local start=$EPOCHREALTIME
+  if ! "${timer[@]}" "$@" >/dev/null 2>"$work/err"; then
+    echo "compare_peers: failed: $*" >&2
+    cat "$work/err" >&2
+    exit 1
   fi
-  seconds=$(printf '%.3f' "$best")
-  megabytes=$($have_time && echo $((peak / 1024)) || echo -)
+  elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
+  rss=0
+  if $have_time; then read -r rss <"$work/rss"; fi
+}
+
+# measure_pair OURS PEER: OURS and PEER name arrays holding a prepare line and then
+# the command. The two run in turns, RUNS times each, so that both meet the same
+# moments of a noisy machine; sets `t_s` / `t_mb` (ours) and `seconds` / `megabytes`
+# (the peer's): the best time and the peak memory of the runs.
+measure_pair() {
+  local -n ours=$1 peer=$2
+  local best_t="" best_p="" peak_t=0 peak_p=0 i
+  for ((i = 0; i < runs; i++)); do
+    run_once "${ours[@]}"
+    if [[ -z $best_t ]] || awk -v a="$elapsed" -v b="$best_t" 'BEGIN { exit !(a < b) }'; then
+      best_t=$elapsed
+    fi
+    ((rss > peak_t)) && peak_t=$rss
+    run_once "${peer[@]}"
+    if [[ -z $best_p ]] || awk -v a="$elapsed" -v b="$best_p" 'BEGIN { exit !(a < b) }'; then
+      best_p=$elapsed
+    fi
+    ((rss > peak_p)) && peak_p=$rss
+  done
+  t_s=$(printf '%.3f' "$best_t")
+  seconds=$(printf '%.3f' "$best_p")
+  if $have_time; then
+    t_mb=$((peak_t / 1024)) megabytes=$((peak_p / 1024))
+  else
+    t_mb=- megabytes=-
+  fi
 }
 
 # floor INPUT OUTPUT BENCHMARK: sets `floor_s`, the seconds readers_bench's
@@ -113,6 +129,7 @@ per_cell() {
   last_per_cell[$1]=$value
 }
 
+echo "tabulo: $tabulo; best of $runs runs each, in turns with the peer's."
 printf '%-9s %-7s %9s %9s %7s %10s %10s %9s %8s\n' workbook job "tabulo s" "peer s" ratio \
   "tabulo MB" "peer MB" "MB ratio" "floor s"
 for size in $sizes; do
@@ -120,19 +137,19 @@ for size in $sizes; do
   book=$work/book-$size.xlsx
   "$python" "$here/make_workbook.py" "$rows" "$columns" "$book"
 
-  measure "rm -f '$work/tabulo.dxf'" "$tabulo" export "$book" "$work/tabulo.dxf"
-  t_s=$seconds t_mb=$megabytes
+  ours=("rm -f '$work/tabulo.dxf'" "$tabulo" export "$book" "$work/tabulo.dxf")
+  peer=("rm -f '$work/peer.dxf'" "$python" "$peers/peer_export.py" "$book" "$work/peer.dxf")
+  measure_pair ours peer
   per_cell export $((rows * columns)) "$t_s"
   floor "$book" "$work/tabulo.dxf" ReadXlsx
-  measure "rm -f '$work/peer.dxf'" "$python" "$peers/peer_export.py" "$book" "$work/peer.dxf"
   row "$size" export "$t_s" "$t_mb"
 
   # Both load the drawing tabulo exported: the peer reads the same table data.
-  measure "rm -f '$work/tabulo.xlsx'" "$tabulo" load "$work/tabulo.dxf" -o "$work/tabulo.xlsx"
-  t_s=$seconds t_mb=$megabytes
+  ours=("rm -f '$work/tabulo.xlsx'" "$tabulo" load "$work/tabulo.dxf" -o "$work/tabulo.xlsx")
+  peer=("rm -f '$work/peer.xlsx'" "$python" "$peers/peer_load.py" "$work/tabulo.dxf" "$work/peer.xlsx")
+  measure_pair ours peer
   per_cell load $((rows * columns)) "$t_s"
   floor "$work/tabulo.dxf" "$work/tabulo.xlsx" InspectDxf
-  measure "rm -f '$work/peer.xlsx'" "$python" "$peers/peer_load.py" "$work/tabulo.dxf" "$work/peer.xlsx"
   row "$size" load "$t_s" "$t_mb"
 done
 for job in export load; do
