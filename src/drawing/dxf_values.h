@@ -26,6 +26,26 @@ bool ParseGroupCode(std::string_view text, int& code);
 // characters as '?', in single quotes.
 std::string ShownValue(std::string_view text);
 
+// A group code line of plain form at `p` (blanks, one to four digits, blanks, a
+// '\r' perhaps, the '\n'), read in the one pass that finds its end: `p` moves
+// past the '\n'. False, `p` unmoved, for anything else, which ParseGroupCode
+// takes.
+inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
+  const char* at = p;
+  while (at != end && *at == ' ') ++at;
+  const char* const digits = at;
+  int value = 0;
+  while (at != end && static_cast<unsigned>(*at - '0') < 10 && at - digits < 4)
+    value = value * 10 + (*at++ - '0');
+  if (at == digits || value > 1071) return false;
+  while (at != end && *at == ' ') ++at;
+  if (at != end && *at == '\r') ++at;
+  if (at == end || *at != '\n') return false;
+  code = value;
+  p = at + 1;
+  return true;
+}
+
 // What a group code's value must be.
 enum class ValueKind { Text, Real, Integer, Handle };
 
