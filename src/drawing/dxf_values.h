@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,14 +36,13 @@ inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
   const char* at = p;
   while (at != end && *at == ' ') ++at;
   const char* const digits = at;
-  int value = 0;
-  while (at != end && static_cast<unsigned>(*at - '0') < 10 && at - digits < 4)
-    value = value * 10 + (*at++ - '0');
-  if (at == digits || value > 1071) return false;
+  unsigned value = 0;  // wraps harmlessly on a run of digits too long to take
+  while (at != end && static_cast<unsigned>(*at - '0') < 10) value = value * 10 + (*at++ - '0');
+  if (at == digits || at - digits > 4 || value > 1071) return false;
   while (at != end && *at == ' ') ++at;
   if (at != end && *at == '\r') ++at;
   if (at == end || *at != '\n') return false;
-  code = value;
+  code = static_cast<int>(value);
   p = at + 1;
   return true;
 }
@@ -100,10 +101,30 @@ inline std::string_view WithoutCr(std::string_view line) {
 }
 
 // Plain ASCII reads the same in every code page and in UTF-8.
+// Eight bytes at a time: it is asked of nearly every value read.
 inline bool IsAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (char ch : text) any |= static_cast<unsigned char>(ch);
-  return any < 0x80;
+  const char* p = text.data();
+  std::size_t size = text.size();
+  std::uint64_t any = 0;
+  if (size >= 8) {
+    for (; size > 8; p += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      any |= word;
+    }
+    // The last eight bytes, overlapping those already seen.
+    std::uint64_t word;
+    std::memcpy(&word, p + size - 8, sizeof word);
+    any |= word;
+  } else if (size >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + size - 4, sizeof tail);
+    any = head | tail;
+  } else {
+    for (std::size_t i = 0; i < size; ++i) any |= static_cast<unsigned char>(p[i]);
+  }
+  return (any & 0x8080808080808080u) == 0;
 }
 
 }  // namespace tabulo::drawing
