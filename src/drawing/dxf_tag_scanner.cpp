@@ -34,8 +34,7 @@ bool TagScanner::Next(RawPair& pair) {
   if (line_ > 1 && base_ + buf_.size() <= UINT32_MAX) {
     const char* valueBegin = next;
     if (ReadPlainGroupCode(valueBegin, end, pair.code) && valueBegin != end) {
-      const auto* valueEnd =
-          static_cast<const char*>(std::memchr(valueBegin, '\n', end - valueBegin));
+      const auto* valueEnd = FindNewline(valueBegin, end);
       // Lines near the length limit are left to the checks below.
       if (valueEnd && static_cast<std::size_t>(valueBegin - next) <= kMaxDxfLineLength &&
           static_cast<std::size_t>(valueEnd - valueBegin) <= kMaxDxfLineLength) {

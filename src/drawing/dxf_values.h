@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,25 @@ std::string ShownValue(std::string_view text);
 // past the '\n'. False, `p` unmoved, for anything else, which ParseGroupCode
 // takes.
 inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
+  // Most are written right-aligned in three columns: "  0", " 10", "100".
+  if (end - p >= 4 && p[3] == '\n' && static_cast<unsigned>(p[2] - '0') < 10) {
+    const auto digit = [](char ch) { return static_cast<unsigned>(ch - '0'); };
+    if (digit(p[1]) < 10 && digit(p[0]) < 10) {
+      code = static_cast<int>(digit(p[0]) * 100 + digit(p[1]) * 10 + digit(p[2]));
+      p += 4;
+      return true;
+    }
+    if (digit(p[1]) < 10 && p[0] == ' ') {
+      code = static_cast<int>(digit(p[1]) * 10 + digit(p[2]));
+      p += 4;
+      return true;
+    }
+    if (p[1] == ' ' && p[0] == ' ') {
+      code = static_cast<int>(digit(p[2]));
+      p += 4;
+      return true;
+    }
+  }
   const char* at = p;
   while (at != end && *at == ' ') ++at;
   const char* const digits = at;
@@ -45,6 +65,21 @@ inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
   code = static_cast<int>(value);
   p = at + 1;
   return true;
+}
+
+// The first '\n' in [p, end), or nullptr. A line of a drawing is short: the
+// first eight bytes are looked at as one word before memchr is called.
+inline const char* FindNewline(const char* p, const char* end) {
+  if (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    word ^= 0x0A0A0A0A0A0A0A0Au;
+    // The lowest byte flagged is the first '\n' (false flags only follow a true one).
+    const std::uint64_t found = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    if (found) return p + std::countr_zero(found) / 8;
+    p += 8;
+  }
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
 }
 
 // What a group code's value must be.

@@ -66,7 +66,7 @@ RecordPtr FileEntityStore::At(std::size_t index) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   auto nextLine = [&] {
-    const auto* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const auto* lineEnd = FindNewline(p, end);
     if (!lineEnd) lineEnd = end;
     const std::string_view line = WithoutCr(std::string_view(p, lineEnd - p));
     p = lineEnd == end ? end : lineEnd + 1;

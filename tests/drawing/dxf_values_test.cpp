@@ -19,6 +19,23 @@ TEST(DxfValues, IsAsciiSeesAHighByteAnywhere) {
   }
 }
 
+TEST(DxfValues, FindNewlineFindsTheFirst) {
+  // Bytes next to '\n' in value (0x0B, 0x09, 0x8A) must not be taken for it.
+  for (std::size_t size = 0; size <= 40; ++size) {
+    for (char filler : {'a', '\x0B', '\x09', '\x8A', '\0'}) {
+      std::string text(size, filler);
+      EXPECT_EQ(FindNewline(text.data(), text.data() + size), nullptr) << size;
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string line = text;
+        line[at] = '\n';
+        if (at + 1 < size) line[at + 1] = '\n';
+        EXPECT_EQ(FindNewline(line.data(), line.data() + size), line.data() + at)
+            << size << " " << at;
+      }
+    }
+  }
+}
+
 TEST(DxfValues, PlainGroupCodeLinesReadAsParseGroupCode) {
   // The whole line with its line end; false leaves the line to ParseGroupCode.
   const struct {
@@ -26,15 +43,14 @@ TEST(DxfValues, PlainGroupCodeLinesReadAsParseGroupCode) {
     bool plain;
     int code;
   } cases[] = {
-      {"0\n", true, 0},         {"  10\n", true, 10},
-      {"1071\r\n", true, 1071}, {" 100 \n", true, 100},
-      {"0010\n", true, 10},     {"1072\n", false, 0},
-      {"00010\n", false, 0},    {"99999999999\n", false, 0},
-      {"\t10\n", false, 0},     {"10\t\n", false, 0},
-      {"-5\n", false, 0},       {"+5\n", false, 0},
-      {"10\r \n", false, 0},    {"1 0\n", false, 0},
-      {"\n", false, 0},         {"   \n", false, 0},
-      {"10", false, 0},         {"10\r", false, 0},
+      {"  0\n", true, 0},       {" 10\n", true, 10},    {"999\n", true, 999},
+      {" 1 \n", true, 1},       {"0\n", true, 0},       {"  10\n", true, 10},
+      {"1071\r\n", true, 1071}, {" 100 \n", true, 100}, {"0010\n", true, 10},
+      {"1072\n", false, 0},     {"00010\n", false, 0},  {"99999999999\n", false, 0},
+      {"\t10\n", false, 0},     {"10\t\n", false, 0},   {"-5\n", false, 0},
+      {"+5\n", false, 0},       {"10\r \n", false, 0},  {"1 0\n", false, 0},
+      {"\n", false, 0},         {"   \n", false, 0},    {"10", false, 0},
+      {"10\r", false, 0},
   };
   for (const auto& c : cases) {
     const std::string line = c.line;
