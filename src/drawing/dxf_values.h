@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -83,9 +84,9 @@ inline const char* FindNewline(const char* p, const char* end) {
 }
 
 // What a group code's value must be.
-enum class ValueKind { Text, Real, Integer, Handle };
+enum class ValueKind : std::uint8_t { Text, Real, Integer, Handle };
 
-inline ValueKind KindOf(int code) {
+constexpr ValueKind KindByRange(int code) {
   if (code == 5 || code == 105) return ValueKind::Handle;
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
       (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
@@ -96,6 +97,17 @@ inline ValueKind KindOf(int code) {
       (code >= 1060 && code <= 1071))
     return ValueKind::Integer;
   return ValueKind::Text;
+}
+
+// Every tag is asked its kind: the group codes' kinds looked up, not compared.
+inline constexpr auto kValueKinds = [] {
+  std::array<ValueKind, 1072> kinds{};
+  for (int code = 0; code < static_cast<int>(kinds.size()); ++code) kinds[code] = KindByRange(code);
+  return kinds;
+}();
+
+inline ValueKind KindOf(int code) {
+  return static_cast<unsigned>(code) < kValueKinds.size() ? kValueKinds[code] : KindByRange(code);
 }
 
 // "-12.5", "3": the common form of a number in a DXF file, surely readable as
