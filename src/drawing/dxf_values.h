@@ -34,6 +34,7 @@ std::string ShownValue(std::string_view text);
 // '\r' perhaps, the '\n'), read in the one pass that finds its end: `p` moves
 // past the '\n'. False, `p` unmoved, for anything else, which ParseGroupCode
 // takes.
+bool ReadPlainGroupCodeSlowly(const char*& p, const char* end, int& code);
 inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
   // Most are written right-aligned in three columns: "  0", " 10", "100".
   if (end - p >= 4 && p[3] == '\n' && static_cast<unsigned>(p[2] - '0') < 10) {
@@ -54,18 +55,8 @@ inline bool ReadPlainGroupCode(const char*& p, const char* end, int& code) {
       return true;
     }
   }
-  const char* at = p;
-  while (at != end && *at == ' ') ++at;
-  const char* const digits = at;
-  unsigned value = 0;  // wraps harmlessly on a run of digits too long to take
-  while (at != end && static_cast<unsigned>(*at - '0') < 10) value = value * 10 + (*at++ - '0');
-  if (at == digits || at - digits > 4 || value > 1071) return false;
-  while (at != end && *at == ' ') ++at;
-  if (at != end && *at == '\r') ++at;
-  if (at == end || *at != '\n') return false;
-  code = static_cast<int>(value);
-  p = at + 1;
-  return true;
+  // Any other plain form, out of line.
+  return ReadPlainGroupCodeSlowly(p, end, code);
 }
 
 // The first '\n' in [p, end), or nullptr. A line of a drawing is short: the
