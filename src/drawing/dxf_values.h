@@ -105,15 +105,18 @@ inline ValueKind KindOf(int code) {
 // one; anything else is left to the number reader.
 inline bool IsPlainDecimal(std::string_view text) {
   if (text.size() > 24) return false;
-  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (digits == 0) return false;
-  if (i == text.size()) return true;
-  if (text[i] != '.') return false;
-  std::size_t fraction = 0;
-  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
-  return fraction > 0 && i == text.size();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto digits = [&] {
+    const char* const first = p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) ++p;
+    return p != first;
+  };
+  if (p != end && *p == '-') ++p;
+  if (!digits()) return false;
+  if (p == end) return true;
+  if (*p++ != '.') return false;
+  return digits() && p == end;
 }
 
 // True when the value is surely what the code needs (any text, a plain decimal

@@ -19,6 +19,28 @@ TEST(DxfValues, IsAsciiSeesAHighByteAnywhere) {
   }
 }
 
+TEST(DxfValues, PlainDecimals) {
+  const std::pair<std::string, bool> cases[] = {{"-12.5", true},
+                                                {"3", true},
+                                                {"0.0", true},
+                                                {"-0", true},
+                                                {"", false},
+                                                {"-", false},
+                                                {"1.", false},
+                                                {".5", false},
+                                                {"-.5", false},
+                                                {"1.2.3", false},
+                                                {"+1", false},
+                                                {"1e5", false},
+                                                {" 1", false},
+                                                {"1 ", false},
+                                                {"--1", false},
+                                                {"1-", false},
+                                                {std::string(24, '7'), true},
+                                                {std::string(25, '7'), false}};
+  for (const auto& [text, plain] : cases) EXPECT_EQ(IsPlainDecimal(text), plain) << text;
+}
+
 TEST(DxfValues, FindNewlineFindsTheFirst) {
   // Bytes next to '\n' in value (0x0B, 0x09, 0x8A) must not be taken for it.
   for (std::size_t size = 0; size <= 40; ++size) {
