@@ -288,7 +288,7 @@ class Inspector {
     inHead_ = false;
     auto value = Decode(head);
     if (!value) return;
-    const std::string type(base::Trim(*value));
+    const std::string type(TrimBlanks(*value));
     inRecord_ = true;
     inXData_ = false;
     handle5_.reset();
