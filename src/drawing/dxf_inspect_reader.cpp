@@ -129,7 +129,19 @@ class Inspector {
   // failure noted) when it is not valid.
   std::optional<std::string_view> Decode(const RawPair& pair) {
     std::string_view value = pair.value;
-    if (PlainlyValid(pair.code, value) && IsAscii(value)) return value;
+    // A plain decimal and a hexadecimal handle are ASCII, so valid as they stand.
+    switch (KindOf(pair.code)) {
+      case ValueKind::Text:
+        if (IsAscii(value)) return value;
+        break;
+      case ValueKind::Real:
+      case ValueKind::Integer:
+        if (IsPlainDecimal(value)) return value;
+        break;
+      case ValueKind::Handle:
+        if (ParseHandle(value)) return value;
+        break;
+    }
     if (!IsAscii(value)) {
       try {
         decoded_ = codec_->Decode(value);
@@ -276,7 +288,7 @@ class Inspector {
     inHead_ = false;
     auto value = Decode(head);
     if (!value) return;
-    const std::string type(base::Trim(*value));
+    const std::string type(TrimBlanks(*value));
     inRecord_ = true;
     inXData_ = false;
     handle5_.reset();

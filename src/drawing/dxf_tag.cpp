@@ -95,7 +95,47 @@ std::string FormatReal(double value) {
   return std::string(RealTextOf(value));
 }
 
+namespace {
+
+// A plain decimal ("-43.125", "7") read exactly: when its digits as an integer
+// are at most 2^53 and it has at most 22 places, both that integer and the power
+// of ten are exact doubles, so the one correctly rounded division gives the
+// double nearest to the decimal, the same that from_chars gives. False for any
+// other text.
+bool FastReal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  std::uint64_t digits = 0;
+  const char* const first = p;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+  std::size_t count = static_cast<std::size_t>(p - first);
+  if (count == 0) return false;
+  std::size_t places = 0;
+  if (p != end) {
+    if (*p++ != '.') return false;
+    const char* const fraction = p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+    places = static_cast<std::size_t>(p - fraction);
+    if (places == 0 || p != end) return false;
+    count += places;
+  }
+  // Past nineteen digits the sum may have wrapped: from_chars takes those.
+  if (count > 19 || digits > (std::uint64_t{1} << 53) || places > 22) return false;
+  const double magnitude = static_cast<double>(digits) / kPowers[places];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 std::optional<double> ParseReal(std::string_view text) {
+  // Nearly every value: a plain decimal with nothing around it.
+  if (double value; FastReal(text, value)) return value;
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;

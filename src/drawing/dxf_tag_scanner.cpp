@@ -27,41 +27,18 @@ void TagScanner::CheckStart() {
   if (!HasByte(0)) throw DxfError(name_, "the file is empty");
 }
 
-namespace {
-
-// A group code line of plain form (blanks, one to four digits, blanks, a '\r'
-// perhaps), read at once; false for anything else, which the full checks take.
-// base::TrimIf inlines to the same loops as hand-written ones (measured).
-bool PlainGroupCode(const char* begin, const char* end, int& code) {
-  const std::string_view text =
-      base::TrimIf(WithoutCr(std::string_view(begin, static_cast<std::size_t>(end - begin))),
-                   [](char ch) { return ch == ' '; });
-  if (text.empty() || text.size() > 4) return false;
-  int value = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return false;
-    value = value * 10 + (ch - '0');
-  }
-  code = value;
-  return value <= 1071;
-}
-
-}  // namespace
-
 bool TagScanner::Next(RawPair& pair) {
   // Nearly every tag: both lines within what was read, past the first line.
   const char* next = buf_.data() + pos_;
   const char* end = buf_.data() + buf_.size();
   if (line_ > 1 && base_ + buf_.size() <= UINT32_MAX) {
-    const auto* codeEnd = static_cast<const char*>(std::memchr(next, '\n', end - next));
-    if (codeEnd && codeEnd + 1 < end) {
-      const auto* valueEnd =
-          static_cast<const char*>(std::memchr(codeEnd + 1, '\n', end - codeEnd - 1));
+    const char* valueBegin = next;
+    if (ReadPlainGroupCode(valueBegin, end, pair.code) && valueBegin != end) {
+      const auto* valueEnd = FindNewline(valueBegin, end);
       // Lines near the length limit are left to the checks below.
-      if (valueEnd && static_cast<std::size_t>(codeEnd - next) <= kMaxDxfLineLength &&
-          static_cast<std::size_t>(valueEnd - codeEnd - 1) <= kMaxDxfLineLength &&
-          PlainGroupCode(next, codeEnd, pair.code)) {
-        pair.value = WithoutCr(std::string_view(codeEnd + 1, valueEnd - codeEnd - 1));
+      if (valueEnd && static_cast<std::size_t>(valueBegin - next) <= kMaxDxfLineLength &&
+          static_cast<std::size_t>(valueEnd - valueBegin) <= kMaxDxfLineLength) {
+        pair.value = WithoutCr(std::string_view(valueBegin, valueEnd - valueBegin));
         pair.line = static_cast<std::uint32_t>(line_);
         pair.offset = static_cast<std::uint32_t>(base_ + pos_);
         pos_ = static_cast<std::size_t>(valueEnd + 1 - buf_.data());

@@ -26,6 +26,21 @@ bool ParseGroupCode(std::string_view text, int& code) {
   return true;
 }
 
+bool ReadPlainGroupCodeSlowly(const char*& p, const char* end, int& code) {
+  const char* at = p;
+  while (at != end && *at == ' ') ++at;
+  const char* const digits = at;
+  unsigned value = 0;  // wraps harmlessly on a run of digits too long to take
+  while (at != end && static_cast<unsigned>(*at - '0') < 10) value = value * 10 + (*at++ - '0');
+  if (at == digits || at - digits > 4 || value > 1071) return false;
+  while (at != end && *at == ' ') ++at;
+  if (at != end && *at == '\r') ++at;
+  if (at == end || *at != '\n') return false;
+  code = static_cast<int>(value);
+  p = at + 1;
+  return true;
+}
+
 std::string LineTooLongReason() {
   return "the line is longer than " + std::to_string(kMaxDxfLineLength >> 20) +
          " MiB, which no DXF writer writes (they split long text into 255-character pieces); "

@@ -77,8 +77,22 @@ class EntityObject : public automation::Object {
   }
   Variant Point(int code) const {
     const TagRange range = Data();
-    return Variant(automation::MakePoint(Real(range, code, 0), Real(range, code + 10, 0),
-                                         Real(range, code + 20, 0)));
+    // The first tag of each coordinate's code, found in one pass over the subclass.
+    const Tags& tags = record_->tags;
+    std::size_t at[3] = {npos, npos, npos};
+    int missing = 3;
+    for (std::size_t i = range.begin, end = std::min(range.end, tags.size());
+         i < end && missing > 0; ++i) {
+      const int offset = tags.code(i) - code;
+      if ((offset == 0 || offset == 10 || offset == 20) && at[offset / 10] == npos) {
+        at[offset / 10] = i;
+        --missing;
+      }
+    }
+    auto real = [&](std::size_t i) {
+      return i == npos ? 0.0 : ParseReal(tags.value(i)).value_or(0);
+    };
+    return Variant(automation::MakePoint(real(at[0]), real(at[1]), real(at[2])));
   }
   void SetPoint(int code, const Variant& value) {
     automation::Point3 p = automation::ToPoint(value);

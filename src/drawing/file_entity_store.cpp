@@ -1,6 +1,7 @@
 #include "drawing/file_entity_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "drawing/dxf_error.h"
@@ -62,17 +63,20 @@ RecordPtr FileEntityStore::At(std::size_t index) {
       record->followers.push_back(std::move(tags));
     first = views_.size();
   };
-  std::size_t pos = 0;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
   auto nextLine = [&] {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == npos) end = bytes.size();
-    std::string_view line = WithoutCr(bytes.substr(pos, end - pos));
-    pos = std::min(end + 1, bytes.size());
+    const auto* lineEnd = FindNewline(p, end);
+    if (!lineEnd) lineEnd = end;
+    const std::string_view line = WithoutCr(std::string_view(p, lineEnd - p));
+    p = lineEnd == end ? end : lineEnd + 1;
     return line;
   };
-  while (pos < bytes.size()) {
+  while (p != end) {
     int code = 0;
-    if (!ParseGroupCode(TrimBlanks(nextLine()), code) || pos >= bytes.size()) file_->Changed();
+    if (!ReadPlainGroupCode(p, end, code) && !ParseGroupCode(TrimBlanks(nextLine()), code))
+      file_->Changed();
+    if (p == end) file_->Changed();
     std::string_view raw = nextLine();
     if (code == 0) {
       if (!views_.empty()) pack();

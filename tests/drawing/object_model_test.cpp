@@ -115,6 +115,25 @@ TEST_F(DrawingHostTest, NestedReferenceAlsoKeepsABlock) {
   EXPECT_THROW(blocks.call("item", "*Model_Space").call("delete"), Error);
 }
 
+TEST_F(DrawingHostTest, PointsReadTheFirstOfEachCoordinateInTheSubclass) {
+  // Coordinates out of order, given twice, missing, or in a later subclass.
+  Dispatch block = AddBlock("P");
+  auto& drawing = app->document()->drawing();
+  drawing.NewEntity("LINE", "AcDbLine", drawing.FindBlock("P").get(),
+                    {{21, "5"},
+                     {20, "2"},
+                     {10, "1"},
+                     {11, "4"},
+                     {10, "9"},
+                     {20, "8"},
+                     {100, "AcDbLater"},
+                     {30, "7"},
+                     {31, "6"}});
+  Dispatch entity = block.call("item", block.get("count").toInt32() - 1);
+  EXPECT_EQ(ToPoint(entity.get("startpoint").value()), (Point3{1, 2, 0}));
+  EXPECT_EQ(ToPoint(entity.get("endpoint").value()), (Point3{4, 5, 0}));
+}
+
 TEST_F(DrawingHostTest, LineAndTextKeepWhatWasWritten) {
   Dispatch block = AddBlock("T");
   Dispatch line = AddLine(block, {0, 0, 0}, {48, -15, 0});
