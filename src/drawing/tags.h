@@ -39,6 +39,14 @@ class Tags {
 
   std::size_t size() const noexcept { return block_ ? Head().count : 0; }
   bool empty() const noexcept { return size() == 0; }
+  // The bytes the tags' text takes in the block (a common name counts one).
+  std::size_t byteSize() const noexcept { return block_ ? Head().byteSize : 0; }
+  // The tags' text as the block keeps it, a common name as its one byte.
+  std::string_view packedText() const noexcept {
+    return block_ ? std::string_view(Bytes(), Head().byteSize) : std::string_view();
+  }
+  // The longest text a common name stands for.
+  static constexpr std::size_t kLongestName = 23;
   int code(std::size_t i) const noexcept {
     int code = StoredCode(i);
     return code >= kNamed ? code - kNamed : code;
