@@ -1,6 +1,7 @@
 #include "drawing/dxf_tag.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -162,13 +163,17 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
   return value;
 }
 
-std::string FormatHandle(std::uint64_t handle) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, handle, 16);
-  std::string text(buffer, result.ptr);
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');
+HandleText HandleTextOf(std::uint64_t handle) {
+  HandleText text;
+  const int bits = std::bit_width(handle);
+  text.size = bits == 0 ? 1 : static_cast<std::size_t>((bits + 3) / 4);
+  for (std::size_t k = text.size; k-- > 0; handle >>= 4)
+    text.data[k] = "0123456789ABCDEF"[handle & 15];
   return text;
+}
+
+std::string FormatHandle(std::uint64_t handle) {
+  return std::string(HandleTextOf(handle));
 }
 
 std::optional<std::uint64_t> ParseHandle(std::string_view text) {

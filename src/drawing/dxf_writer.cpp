@@ -134,29 +134,6 @@ class TagWriter {
     return !NeedsCare(word);
   }
 
-  // Copies `size` bytes in whole words, the last overlapping the one before.
-  static void CopyWords(const char* text, std::size_t size, char* out) {
-    if (size >= 8) {
-      std::uint64_t word;
-      for (std::size_t k = 0; k + 8 <= size; k += 8) {
-        std::memcpy(&word, text + k, sizeof word);
-        std::memcpy(out + k, &word, sizeof word);
-      }
-      std::memcpy(&word, text + size - 8, sizeof word);
-      std::memcpy(out + size - 8, &word, sizeof word);
-    } else if (size >= 4) {
-      std::uint32_t first, last;
-      std::memcpy(&first, text, sizeof first);
-      std::memcpy(&last, text + size - 4, sizeof last);
-      std::memcpy(out, &first, sizeof first);
-      std::memcpy(out + size - 4, &last, sizeof last);
-    } else if (size > 0) {
-      out[0] = text[0];
-      out[size / 2] = text[size / 2];
-      out[size - 1] = text[size - 1];
-    }
-  }
-
   // Whether any byte of `word` is not plain ASCII or is LF or CR.
   static bool NeedsCare(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
@@ -177,7 +154,7 @@ class TagWriter {
     if (IsPlain(packed.data(), packed.size())) {
       tags.ForEach([&](int code, std::string_view value) {
         p = PutLineEnd<kLineEnd>(PutCode(code, p));
-        CopyWords(value.data(), value.size(), p);
+        CopyShortText(value.data(), value.size(), p);
         p = PutLineEnd<kLineEnd>(p + value.size());
       });
     } else {

@@ -234,7 +234,7 @@ void Tags::Write(std::size_t at, std::size_t pos, const TagView* tags, const int
       bytes[pos++] = static_cast<char>(named[k]);
       stored = static_cast<std::int16_t>(kNamed + tags[k].code);
     } else {
-      if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
+      CopyShortText(value.data(), value.size(), bytes + pos);
       pos += value.size();
       stored = static_cast<std::int16_t>(tags[k].code);
     }

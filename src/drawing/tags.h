@@ -16,6 +16,30 @@ struct TagView {
   friend bool operator==(const TagView&, const TagView&) = default;
 };
 
+// Copies `size` bytes in whole words, the last overlapping the one before: a
+// tag's text of a few bytes costs a few instructions instead of a call.
+inline void CopyShortText(const char* from, std::size_t size, char* to) noexcept {
+  if (size >= 8) {
+    std::uint64_t word;
+    for (std::size_t k = 0; k + 8 <= size; k += 8) {
+      std::memcpy(&word, from + k, sizeof word);
+      std::memcpy(to + k, &word, sizeof word);
+    }
+    std::memcpy(&word, from + size - 8, sizeof word);
+    std::memcpy(to + size - 8, &word, sizeof word);
+  } else if (size >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + size - 4, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - 4, &last, sizeof last);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 // A record's tags packed into one block of memory: a small head, the group
 // codes (16 bits each), where each value ends (16 bits, or 32 in a record of
 // 64 KiB or more), then the values' bytes one after another. A line of a new
