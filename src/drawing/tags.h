@@ -151,6 +151,15 @@ class Tags {
   void append(const Tags& other, std::size_t begin, std::size_t end);
   void append(const Tags& other) { append(other, 0, other.size()); }
   void set(std::size_t i, std::string_view value) {
+    // A text of the old one's length is written over it, as when a number
+    // changes its digits; the rest goes through Splice.
+    if (const int stored = StoredCode(i); stored < kNamed && !Holds(value.data())) {
+      const std::size_t begin = i == 0 ? 0 : End(i - 1);
+      if (End(i) - begin == value.size() && NamedIndex(stored, value) < 0) {
+        CopyShortText(value.data(), value.size(), Bytes() + begin);
+        return;
+      }
+    }
     TagView tag{code(i), value};
     Splice(i, 1, &tag, 1);
   }
@@ -170,6 +179,19 @@ class Tags {
       std::int16_t stored;
       std::memcpy(&stored, codes + 2 * i, sizeof stored);
       if (stored == code || stored == named) return i;
+    }
+    return end;
+  }
+
+  // The first tag in [begin, end) with code a, b or c, or `end`. Codes are
+  // below kNamed: a stored code with that bit masked off is the tag's code.
+  std::size_t FindFirstOf(int a, int b, int c, std::size_t begin, std::size_t end) const noexcept {
+    const char* codes = block_ + kHeadSize;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::int16_t stored;
+      std::memcpy(&stored, codes + 2 * i, sizeof stored);
+      const int code = stored & ~kNamed;
+      if (code == a || code == b || code == c) return i;
     }
     return end;
   }
