@@ -124,7 +124,9 @@ std::optional<std::string_view> Drawing::HeaderValue(std::string_view name) cons
   for (const HeaderPlace& place : headerPlaces_) {
     if (place.name != name) continue;
     // Still where it was found, unless sections or variables were added since.
-    if (place.section < sections.size() && sections[place.section].name == "HEADER") {
+    // Compared as views: a std::string against a literal measures the literal.
+    if (place.section < sections.size() &&
+        std::string_view(sections[place.section].name) == std::string_view("HEADER")) {
       const HeadTags& head = sections[place.section].head;
       if (place.tag < head.size() && head[place.tag - 1].code == 9 &&
           head[place.tag - 1].value == name)
