@@ -121,15 +121,15 @@ void Drawing::Index() {
 }
 
 std::optional<std::string_view> Drawing::HeaderValue(std::string_view name) const {
+  // Each new entity asks for a variable or two: names are compared in words.
   for (const HeaderPlace& place : headerPlaces_) {
-    if (place.name != name) continue;
+    if (!SameShortText(place.name, name)) continue;
     // Still where it was found, unless sections or variables were added since.
-    // Compared as views: a std::string against a literal measures the literal.
     if (place.section < sections.size() &&
-        std::string_view(sections[place.section].name) == std::string_view("HEADER")) {
+        SameShortText(sections[place.section].name, std::string_view("HEADER"))) {
       const HeadTags& head = sections[place.section].head;
       if (place.tag < head.size() && head[place.tag - 1].code == 9 &&
-          head[place.tag - 1].value == name)
+          SameShortText(head[place.tag - 1].value.view(), name))
         return head[place.tag].value.view();
     }
     break;

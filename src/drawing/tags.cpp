@@ -88,44 +88,12 @@ static_assert(std::size(kNamedValues) < kEmpty);
 
 }  // namespace
 
-namespace {
-
-// Whether two texts of `size` bytes are equal, read in whole words (the last
-// overlapping the one before) instead of a call for a name of a few bytes.
-bool SameShortText(const char* a, const char* b, std::size_t size) noexcept {
-  if (size >= 8) {
-    std::uint64_t x, y;
-    for (std::size_t k = 0; k + 8 <= size; k += 8) {
-      std::memcpy(&x, a + k, sizeof x);
-      std::memcpy(&y, b + k, sizeof y);
-      if (x != y) return false;
-    }
-    std::memcpy(&x, a + size - 8, sizeof x);
-    std::memcpy(&y, b + size - 8, sizeof y);
-    return x == y;
-  }
-  if (size >= 4) {
-    std::uint32_t x[2], y[2];
-    std::memcpy(&x[0], a, 4);
-    std::memcpy(&x[1], a + size - 4, 4);
-    std::memcpy(&y[0], b, 4);
-    std::memcpy(&y[1], b + size - 4, 4);
-    return x[0] == y[0] && x[1] == y[1];
-  }
-  for (std::size_t k = 0; k < size; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
-}  // namespace
-
 int Tags::ListedIndex(std::string_view value) noexcept {
   for (std::size_t slot = SlotOf(value);; slot = (slot + 1) % kSlots) {
     unsigned char place = kNamedSlots.place[slot];
     if (place == kEmpty) return -1;
     const std::string_view name = kNamedValues[place];
-    if (name.size() == value.size() && SameShortText(name.data(), value.data(), value.size()))
-      return place;
+    if (SameShortText(name, value)) return place;
   }
 }
 

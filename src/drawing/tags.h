@@ -40,6 +40,34 @@ inline void CopyShortText(const char* from, std::size_t size, char* to) noexcept
   }
 }
 
+// Whether two short texts are equal, read in whole words like CopyShortText.
+inline bool SameShortText(std::string_view a, std::string_view b) noexcept {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t k = 0; k + 8 <= size; k += 8) {
+      std::memcpy(&x, a.data() + k, sizeof x);
+      std::memcpy(&y, b.data() + k, sizeof y);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a.data() + size - 8, sizeof x);
+    std::memcpy(&y, b.data() + size - 8, sizeof y);
+    return x == y;
+  }
+  if (size >= 4) {
+    std::uint32_t x[2], y[2];
+    std::memcpy(&x[0], a.data(), 4);
+    std::memcpy(&x[1], a.data() + size - 4, 4);
+    std::memcpy(&y[0], b.data(), 4);
+    std::memcpy(&y[1], b.data() + size - 4, 4);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  for (std::size_t k = 0; k < size; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // A record's tags packed into one block of memory: a small head, the group
 // codes (16 bits each), where each value ends (16 bits, or 32 in a record of
 // 64 KiB or more), then the values' bytes one after another. A line of a new
