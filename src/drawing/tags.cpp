@@ -56,9 +56,7 @@ constexpr std::string_view kNamedValues[] = {
 
 }  // namespace
 
-std::string_view Tags::NamedValue(unsigned char index) noexcept {
-  return kNamedValues[index];
-}
+const std::string_view* const Tags::kNamedList = kNamedValues;
 
 namespace {
 

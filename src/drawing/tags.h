@@ -264,7 +264,9 @@ class Tags {
   static constexpr std::size_t kHeadSize = sizeof(HeadFields);
   // A stored code of kNamed + code: the value is one byte, its place in the list.
   static constexpr int kNamed = 0x4000;
-  static std::string_view NamedValue(unsigned char index) noexcept;
+  static std::string_view NamedValue(unsigned char index) noexcept { return kNamedList[index]; }
+  // The list, read inline: writing a record looks up a name or two in it.
+  static const std::string_view* const kNamedList;
   // The value's place in the list, or -1. Inline for the quick answer most tags
   // get: only record types, subclass markers and style names are in the list.
   static int NamedIndex(int code, std::string_view value) noexcept {
