@@ -80,18 +80,21 @@ bool FastRealText(double value, RealText& text) {
     *--first = static_cast<char>('0' + rest);
   }
   const std::size_t count = static_cast<std::size_t>(digits + kEnd - first);
-  // Only an integer can end in zeros (a fraction's last digit is not one).
-  std::size_t significant = count;
-  if (p == 0)
-    while (significant > 1 && first[significant - 1] == '0') --significant;
-
   const bool negative = std::signbit(value);
-  const int exponent = static_cast<int>(count) - 1 - static_cast<int>(p);
-  const std::size_t exponentLength = 2 + (exponent >= 100 || exponent <= -100 ? 3 : 2);
-  const std::size_t scientific = negative + significant + (significant > 1) + exponentLength;
-  const std::size_t integerDigits = count > p ? count - p : 1;
-  const std::size_t fixed = negative + integerDigits + (p > 0 ? 1 + p : 0);
-  if (fixed >= scientific) return false;
+  // Fixed is the shorter form for an integer of up to four digits and for a
+  // fraction with a digit before the point; else the lengths are counted.
+  if (p > 0 ? count <= p : count > 4) {
+    // Only an integer can end in zeros (a fraction's last digit is not one).
+    std::size_t significant = count;
+    if (p == 0)
+      while (significant > 1 && first[significant - 1] == '0') --significant;
+    const int exponent = static_cast<int>(count) - 1 - static_cast<int>(p);
+    const std::size_t exponentLength = 2 + (exponent >= 100 || exponent <= -100 ? 3 : 2);
+    const std::size_t scientific = negative + significant + (significant > 1) + exponentLength;
+    const std::size_t integerDigits = count > p ? count - p : 1;
+    const std::size_t fixed = negative + integerDigits + (p > 0 ? 1 + p : 0);
+    if (fixed >= scientific) return false;
+  }
 
   char* out = text.data;
   if (negative) *out++ = '-';
