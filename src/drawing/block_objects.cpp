@@ -1,5 +1,6 @@
 #include "drawing/block_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -70,12 +71,22 @@ ObjectPtr AddMText(const std::shared_ptr<DocumentObject>& document, Block* block
   const std::vector<TagView> groups = MTextGroups(stored);
   const RealText values[] = {RealTextOf(at.x), RealTextOf(at.y), RealTextOf(at.z),
                              RealTextOf(height), RealTextOf(width)};
-  // The text's data, its text groups after the alignment, then its style.
-  std::vector<TagView> data = {{10, values[0]}, {20, values[1]}, {30, values[2]}, {40, values[3]},
-                               {41, values[4]}, {71, "1"},       {72, "1"}};
-  data.insert(data.end(), groups.begin(), groups.end());
-  data.push_back({7, style});
-  RecordPtr mtext = drawing.NewEntity("MTEXT", "AcDbMText", block, data.data(), data.size());
+  // The text's data, its text groups after the alignment, then its style; on
+  // the stack unless the text is long.
+  const TagView head[] = {{10, values[0]}, {20, values[1]}, {30, values[2]}, {40, values[3]},
+                          {41, values[4]}, {71, "1"},       {72, "1"}};
+  const std::size_t count = std::size(head) + groups.size() + 1;
+  TagView onStack[16];
+  std::vector<TagView> onHeap;
+  TagView* data = onStack;
+  if (count > std::size(onStack)) {
+    onHeap.resize(count);
+    data = onHeap.data();
+  }
+  std::copy(std::begin(head), std::end(head), data);
+  std::copy(groups.begin(), groups.end(), data + std::size(head));
+  data[count - 1] = {7, style};
+  RecordPtr mtext = drawing.NewEntity("MTEXT", "AcDbMText", block, data, count);
   return MakeEntityObject(document, mtext);
 }
 

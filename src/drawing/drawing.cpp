@@ -121,13 +121,15 @@ void Drawing::Index() {
 }
 
 std::optional<std::string_view> Drawing::HeaderValue(std::string_view name) const {
+  // Each new entity asks for a variable or two: names are compared in words.
   for (const HeaderPlace& place : headerPlaces_) {
-    if (place.name != name) continue;
+    if (!SameShortText(place.name, name)) continue;
     // Still where it was found, unless sections or variables were added since.
-    if (place.section < sections.size() && sections[place.section].name == "HEADER") {
+    if (place.section < sections.size() &&
+        SameShortText(sections[place.section].name, std::string_view("HEADER"))) {
       const HeadTags& head = sections[place.section].head;
       if (place.tag < head.size() && head[place.tag - 1].code == 9 &&
-          head[place.tag - 1].value == name)
+          SameShortText(head[place.tag - 1].value.view(), name))
         return head[place.tag].value.view();
     }
     break;
@@ -194,7 +196,7 @@ std::uint64_t Drawing::AllocateHandle() {
           seedTag_ = t;
         }
   } else {
-    *value = FormatHandle(seed_);
+    *value = std::string_view(HandleTextOf(seed_));
   }
   return handle;
 }
@@ -261,6 +263,11 @@ void Drawing::EnsureSection(std::string_view name) {
 void Drawing::SetIndexed(std::uint64_t handle, Record* record) {
   if (handle >= freshBase_ && handle < seed_) {
     std::uint64_t slot = handle - freshBase_;
+    if (slot == fresh_.size() && record) {
+      // Handed out in a row: each new record goes at the end.
+      fresh_.push_back(record);
+      return;
+    }
     if (slot >= fresh_.size()) {
       if (!record) return;
       fresh_.resize(static_cast<std::size_t>(slot) + 1, nullptr);
@@ -400,8 +407,8 @@ RecordPtr Drawing::NewEntity(std::string_view type, std::string_view subclass, B
   auto currentLayer = HeaderValue("$CLAYER");
   auto entity = std::make_shared<Record>();
   const std::uint64_t handleValue = AllocateHandle();
-  const std::string handle = FormatHandle(handleValue);
-  const std::string ownerHandle = FormatHandle(owner.value_or(0));
+  const HandleText handle = HandleTextOf(handleValue);
+  const HandleText ownerHandle = HandleTextOf(owner.value_or(0));
   // The whole record at once, in one block.
   constexpr std::size_t kCommon = 6;
   TagView common[kCommon] = {

@@ -1,5 +1,7 @@
 #include "drawing/dxf_tag.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,49 +26,98 @@ namespace {
 // neighbouring doubles are far closer than 1e-4, so no shorter decimal reads
 // back to it), written fixed when that is strictly shorter than the exponent
 // form. False for anything else, which goes through to_chars.
+//
+// One test at p = 4 settles every p: below 1e11, magnitude * 10^4 rounds to
+// n * 10^(4-p) exactly, and the same fraction divides back to the same double.
+// The smallest p then is 4 less the trailing zeros of that integer.
 bool FastRealText(double value, RealText& text) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < 1e11) || value == 0) return false;
-  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
-  static constexpr std::int64_t kIntPowers[] = {1, 10, 100, 1000, 10000};
-  for (int p = 0; p < 5; ++p) {
-    const double scaled = magnitude * kPowers[p];
-    const auto n = static_cast<std::int64_t>(scaled + 0.5);
-    if (static_cast<double>(n) / kPowers[p] != magnitude) continue;
-    // Found at the smallest p, so n ends in a non-zero digit when p > 0.
-    char digits[24];
-    const std::size_t count =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
-    const bool negative = std::signbit(value);
+  const auto scaled = static_cast<std::int64_t>(magnitude * 10000 + 0.5);
+  if (static_cast<double>(scaled) / 10000 != magnitude) return false;
+
+  // The smallest p, and n = scaled / 10^(4-p).
+  std::size_t p = 4;
+  auto n = static_cast<std::uint64_t>(scaled);
+  if (n % 10000 == 0) {
+    p = 0;
+    n /= 10000;
+  } else if (n % 1000 == 0) {
+    p = 1;
+    n /= 1000;
+  } else if (n % 100 == 0) {
+    p = 2;
+    n /= 100;
+  } else if (n % 10 == 0) {
+    p = 3;
+    n /= 10;
+  }
+
+  // The digits of n, right-aligned at digits + kEnd; the room after them lets
+  // a run be copied in fixed-size words.
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819"
+      "2021222324252627282930313233343536373839"
+      "4041424344454647484950515253545556575859"
+      "6061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  constexpr std::size_t kEnd = 24;
+  char digits[kEnd + 16];
+  char* first = digits + kEnd;
+  std::uint64_t rest = n;
+  while (rest >= 100) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
+    rest /= 100;
+    first -= 2;
+    first[0] = kPairs[pair];
+    first[1] = kPairs[pair + 1];
+  }
+  if (rest >= 10) {
+    first -= 2;
+    first[0] = kPairs[2 * rest];
+    first[1] = kPairs[2 * rest + 1];
+  } else {
+    *--first = static_cast<char>('0' + rest);
+  }
+  const std::size_t count = static_cast<std::size_t>(digits + kEnd - first);
+  const bool negative = std::signbit(value);
+  // Fixed is the shorter form for an integer of up to four digits and for a
+  // fraction with a digit before the point; else the lengths are counted.
+  if (p > 0 ? count <= p : count > 4) {
+    // Only an integer can end in zeros (a fraction's last digit is not one).
     std::size_t significant = count;
-    while (significant > 1 && digits[significant - 1] == '0') --significant;
-    const int exponent = static_cast<int>(count) - 1 - p;
+    if (p == 0)
+      while (significant > 1 && first[significant - 1] == '0') --significant;
+    const int exponent = static_cast<int>(count) - 1 - static_cast<int>(p);
     const std::size_t exponentLength = 2 + (exponent >= 100 || exponent <= -100 ? 3 : 2);
     const std::size_t scientific = negative + significant + (significant > 1) + exponentLength;
-    const std::size_t integerDigits =
-        count > static_cast<std::size_t>(p) ? count - static_cast<std::size_t>(p) : 1;
+    const std::size_t integerDigits = count > p ? count - p : 1;
     const std::size_t fixed = negative + integerDigits + (p > 0 ? 1 + p : 0);
     if (fixed >= scientific) return false;
+  }
 
-    char* out = text.data;
-    if (negative) *out++ = '-';
-    const std::int64_t whole = n / kIntPowers[p];
-    out = std::to_chars(out, text.data + sizeof text.data, whole).ptr;
+  char* out = text.data;
+  if (negative) *out++ = '-';
+  if (count > p) {
+    // Fixed words: at most 15 digits, with room behind them in both buffers.
+    std::memcpy(out, first, 16);
+    out += count - p;
     *out++ = '.';
     if (p == 0) {
       *out++ = '0';
     } else {
-      std::int64_t fraction = n % kIntPowers[p];
-      for (int k = p - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
+      std::memcpy(out, first + count - p, 4);
       out += p;
     }
-    text.size = static_cast<std::size_t>(out - text.data);
-    return true;
+  } else {
+    static constexpr char kLead[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+    std::memcpy(out, kLead, sizeof kLead);
+    out += 2 + (p - count);
+    std::memcpy(out, first, 4);
+    out += count;
   }
-  return false;
+  text.size = static_cast<std::size_t>(out - text.data);
+  return true;
 }
 
 }  // namespace
@@ -75,9 +126,9 @@ RealText RealTextOf(double value) {
   RealText text;
   if (value == 0) {
     // Every z coordinate of a new table: "0.0" (or "-0.0") without to_chars.
-    const std::string_view zero = std::signbit(value) ? "-0.0" : "0.0";
-    std::memcpy(text.data, zero.data(), zero.size());
-    text.size = zero.size();
+    const bool negative = std::signbit(value);
+    std::memcpy(text.data, negative ? "-0.0" : "0.0", 4);
+    text.size = negative ? 4 : 3;
     return text;
   }
   if (FastRealText(value, text)) return text;
@@ -155,13 +206,17 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
   return value;
 }
 
-std::string FormatHandle(std::uint64_t handle) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, handle, 16);
-  std::string text(buffer, result.ptr);
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');
+HandleText HandleTextOf(std::uint64_t handle) {
+  HandleText text;
+  const int bits = std::bit_width(handle);
+  text.size = bits == 0 ? 1 : static_cast<std::size_t>((bits + 3) / 4);
+  for (std::size_t k = text.size; k-- > 0; handle >>= 4)
+    text.data[k] = "0123456789ABCDEF"[handle & 15];
   return text;
+}
+
+std::string FormatHandle(std::uint64_t handle) {
+  return std::string(HandleTextOf(handle));
 }
 
 std::optional<std::uint64_t> ParseHandle(std::string_view text) {

@@ -38,6 +38,13 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 
 // Handles are hexadecimal numbers without leading zeros, upper case.
 std::string FormatHandle(std::uint64_t handle);
+// The same into a buffer on the stack, for the handles of new records.
+struct HandleText {
+  char data[16];
+  std::size_t size = 0;
+  operator std::string_view() const noexcept { return {data, size}; }
+};
+HandleText HandleTextOf(std::uint64_t handle);
 std::optional<std::uint64_t> ParseHandle(std::string_view text);
 
 // Symbol names compare as the host compares them: ASCII case-insensitively.

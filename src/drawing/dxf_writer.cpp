@@ -3,6 +3,7 @@
 #include "platform/native_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -35,15 +36,8 @@ class TagWriter {
 
   void Write(int code, std::string_view value) {
     const std::size_t lineEnd = lineEnd_.size();
-    char* p = Room(sizeof(CodeText::data) + 2 * lineEnd + value.size());
-    if (code >= 0 && code < kCodeTexts) {
-      const CodeText& text = CodeTexts()[static_cast<std::size_t>(code)];
-      std::memcpy(p, text.data, sizeof text.data);
-      p += text.size;
-    } else {
-      p += FormatCode(code, p);
-    }
-    p = PutLineEnd(p);
+    char* p = Room(kCodeWidth + 2 * lineEnd + value.size());
+    p = PutLineEnd(PutCode(code, p));
     // Copied while checked: values are short, and nearly all plain ASCII.
     const std::size_t size = value.size();
     if (CopyPlain(value.data(), size, p)) {
@@ -67,7 +61,13 @@ class TagWriter {
     for (const Tag& tag : tags) Write(tag.code, tag.value.view());
   }
   void Write(const Tags& tags) {
-    tags.ForEach([this](int code, std::string_view value) { Write(code, value); });
+    if (lf_)
+      WriteTags<1>(tags);
+    else if (crlf_)
+      WriteTags<2>(tags);
+    else
+      WriteTags<0>(tags);
+    if (sink_ && used_ >= kChunk) Flush();
   }
   void Write(const Record& record) {
     Write(record.tags);
@@ -118,11 +118,84 @@ class TagWriter {
     return true;
   }
 
+  // Whether no byte of the text needs encoding, read a word at a time.
+  static bool IsPlain(const char* text, std::size_t size) {
+    if (size >= 8) {
+      std::uint64_t word;
+      for (std::size_t k = 0; k + 8 <= size; k += 8) {
+        std::memcpy(&word, text + k, sizeof word);
+        if (NeedsCare(word)) return false;
+      }
+      std::memcpy(&word, text + size - 8, sizeof word);
+      return !NeedsCare(word);
+    }
+    std::uint64_t word = 0;
+    if (size > 0) std::memcpy(&word, text, size);
+    return !NeedsCare(word);
+  }
+
   // Whether any byte of `word` is not plain ASCII or is LF or CR.
   static bool NeedsCare(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
     return ((word & kHighs) | hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r'))) != 0;
+  }
+
+  // A record's tags with room made once for all of them; `kLineEnd` is the
+  // line end's length when it is LF (1) or CR LF (2), else 0.
+  template <std::size_t kLineEnd>
+  void WriteTags(const Tags& tags) {
+    const std::size_t room =
+        tags.byteSize() + tags.size() * (kCodeWidth + 2 * lineEnd_.size() + Tags::kLongestName);
+    char* p = Room(room);
+    // Nearly always no byte of the record needs care: checked once for all its
+    // text (a common name's byte of 10 or 13 only sends it the careful way).
+    const std::string_view packed = tags.packedText();
+    if (IsPlain(packed.data(), packed.size())) {
+      tags.ForEach([&](int code, std::string_view value) {
+        p = PutLineEnd<kLineEnd>(PutCode(code, p));
+        CopyShortText(value.data(), value.size(), p);
+        p = PutLineEnd<kLineEnd>(p + value.size());
+      });
+    } else {
+      tags.ForEach([&](int code, std::string_view value) {
+        p = PutLineEnd<kLineEnd>(PutCode(code, p));
+        const std::size_t size = value.size();
+        if (CopyPlain(value.data(), size, p)) {
+          p = PutLineEnd<kLineEnd>(p + size);
+          return;
+        }
+        used_ = static_cast<std::size_t>(p - out_.data());
+        WriteEncoded(value);
+        Append(lineEnd_);
+        p = Room(room);
+      });
+    }
+    used_ = static_cast<std::size_t>(p - out_.data());
+  }
+
+  template <std::size_t kLineEnd>
+  char* PutLineEnd(char* p) const {
+    if constexpr (kLineEnd == 1) {
+      p[0] = '\n';
+      return p + 1;
+    } else if constexpr (kLineEnd == 2) {
+      p[0] = '\r';
+      p[1] = '\n';
+      return p + 2;
+    } else {
+      return PutLineEnd(p);
+    }
+  }
+
+  // The group code as text; kCodeWidth bytes are written.
+  static char* PutCode(int code, char* p) {
+    if (code >= 0 && code < kCodeTexts) {
+      const CodeText& text = kCodeTable[static_cast<std::size_t>(code)];
+      std::memcpy(p, text.data, sizeof text.data);
+      return p + text.size;
+    }
+    return p + FormatCode(code, p);
   }
 
   char* PutLineEnd(char* p) const {
@@ -176,22 +249,28 @@ class TagWriter {
     std::memcpy(out, begin, length);
     return length;
   }
-  // The codes a drawing uses, formatted once.
+  // The codes a drawing uses, formatted when compiled.
   static constexpr int kCodeTexts = 1072;
   struct CodeText {
     char data[8];
     std::size_t size;
   };
-  static const CodeText* CodeTexts() {
-    static const std::vector<CodeText> texts = [] {
-      std::vector<CodeText> all(kCodeTexts);
-      for (int code = 0; code < kCodeTexts; ++code)
-        all[static_cast<std::size_t>(code)].size =
-            FormatCode(code, all[static_cast<std::size_t>(code)].data);
-      return all;
-    }();
-    return texts.data();
-  }
+  static constexpr std::size_t kCodeWidth = sizeof(CodeText::data);
+  static constexpr std::array<CodeText, kCodeTexts> kCodeTable = [] {
+    std::array<CodeText, kCodeTexts> all{};
+    for (int code = 0; code < kCodeTexts; ++code) {
+      CodeText& text = all[static_cast<std::size_t>(code)];
+      char digits[4] = {};
+      std::size_t count = 0;
+      for (int rest = code; rest > 0 || count == 0; rest /= 10)
+        digits[count++] = static_cast<char>('0' + rest % 10);
+      std::size_t at = 0;
+      for (std::size_t pad = count; pad < 3; ++pad) text.data[at++] = ' ';
+      while (count > 0) text.data[at++] = digits[--count];
+      text.size = at;
+    }
+    return all;
+  }();
 
   const TextCodec& codec_;
   bool crlf_;  // the line end is CR LF, as nearly always

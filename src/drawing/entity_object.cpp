@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/object_pool.h"
 #include "drawing/text_codec.h"
 #include "drawing/xdata.h"
 
@@ -319,7 +320,8 @@ class EntityObject : public automation::Object {
 }  // namespace
 
 automation::ObjectPtr MakeEntityObject(std::shared_ptr<DocumentObject> document, RecordPtr record) {
-  return std::make_shared<EntityObject>(std::move(document), std::move(record));
+  // The export drops each new line's or text's object after a few calls.
+  return base::MakePooled<EntityObject>(std::move(document), std::move(record));
 }
 
 std::string ObjectNameOf(const Record& record) {

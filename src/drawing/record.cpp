@@ -35,24 +35,17 @@ std::size_t XDataBegin(const Tags& tags) {
 }
 
 TagRange SubclassRange(const Tags& tags, std::string_view marker) {
-  // One pass up to the extended data, which ends the last subclass.
+  // From marker to marker up to the extended data, which ends the last subclass.
   const std::size_t size = tags.size();
-  std::size_t begin = npos;
+  if (size < 2) return TagRange{1, 1};
   bool anyMarker = false;
-  std::size_t i = 1;
-  for (; i < size; ++i) {
-    int code = tags.code(i);
-    if (code == 1001) break;
-    if (begin == npos) {
-      if (code != 100) continue;
-      anyMarker = true;
-      if (tags.value(i) == marker) begin = i + 1;
-    } else if (code == 100 || code == 101) {
-      return TagRange{begin, i};
-    }
+  for (std::size_t i = 1;; ++i) {
+    i = tags.FindFirstOf(100, 1001, 1001, i, size);
+    if (i == size || tags.code(i) == 1001) return anyMarker ? TagRange{i, i} : TagRange{1, i};
+    anyMarker = true;
+    if (SameShortText(tags.value(i), marker))
+      return TagRange{i + 1, tags.FindFirstOf(100, 101, 1001, i + 1, size)};
   }
-  if (begin != npos) return TagRange{begin, i};
-  return anyMarker ? TagRange{i, i} : TagRange{1, i};
 }
 
 std::optional<std::string_view> GetValue(const Tags& tags, TagRange range, int code) {

@@ -56,9 +56,7 @@ constexpr std::string_view kNamedValues[] = {
 
 }  // namespace
 
-std::string_view Tags::NamedValue(unsigned char index) noexcept {
-  return kNamedValues[index];
-}
+const std::string_view* const Tags::kNamedList = kNamedValues;
 
 namespace {
 
@@ -92,7 +90,8 @@ int Tags::ListedIndex(std::string_view value) noexcept {
   for (std::size_t slot = SlotOf(value);; slot = (slot + 1) % kSlots) {
     unsigned char place = kNamedSlots.place[slot];
     if (place == kEmpty) return -1;
-    if (kNamedValues[place] == value) return place;
+    const std::string_view name = kNamedValues[place];
+    if (SameShortText(name, value)) return place;
   }
 }
 
@@ -234,7 +233,7 @@ void Tags::Write(std::size_t at, std::size_t pos, const TagView* tags, const int
       bytes[pos++] = static_cast<char>(named[k]);
       stored = static_cast<std::int16_t>(kNamed + tags[k].code);
     } else {
-      if (!value.empty()) std::memcpy(bytes + pos, value.data(), value.size());
+      CopyShortText(value.data(), value.size(), bytes + pos);
       pos += value.size();
       stored = static_cast<std::int16_t>(tags[k].code);
     }

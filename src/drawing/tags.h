@@ -16,6 +16,58 @@ struct TagView {
   friend bool operator==(const TagView&, const TagView&) = default;
 };
 
+// Copies `size` bytes in whole words, the last overlapping the one before: a
+// tag's text of a few bytes costs a few instructions instead of a call.
+inline void CopyShortText(const char* from, std::size_t size, char* to) noexcept {
+  if (size >= 8) {
+    std::uint64_t word;
+    for (std::size_t k = 0; k + 8 <= size; k += 8) {
+      std::memcpy(&word, from + k, sizeof word);
+      std::memcpy(to + k, &word, sizeof word);
+    }
+    std::memcpy(&word, from + size - 8, sizeof word);
+    std::memcpy(to + size - 8, &word, sizeof word);
+  } else if (size >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + size - 4, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - 4, &last, sizeof last);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// Whether two short texts are equal, read in whole words like CopyShortText.
+inline bool SameShortText(std::string_view a, std::string_view b) noexcept {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t k = 0; k + 8 <= size; k += 8) {
+      std::memcpy(&x, a.data() + k, sizeof x);
+      std::memcpy(&y, b.data() + k, sizeof y);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a.data() + size - 8, sizeof x);
+    std::memcpy(&y, b.data() + size - 8, sizeof y);
+    return x == y;
+  }
+  if (size >= 4) {
+    std::uint32_t x[2], y[2];
+    std::memcpy(&x[0], a.data(), 4);
+    std::memcpy(&x[1], a.data() + size - 4, 4);
+    std::memcpy(&y[0], b.data(), 4);
+    std::memcpy(&y[1], b.data() + size - 4, 4);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  for (std::size_t k = 0; k < size; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // A record's tags packed into one block of memory: a small head, the group
 // codes (16 bits each), where each value ends (16 bits, or 32 in a record of
 // 64 KiB or more), then the values' bytes one after another. A line of a new
@@ -39,6 +91,14 @@ class Tags {
 
   std::size_t size() const noexcept { return block_ ? Head().count : 0; }
   bool empty() const noexcept { return size() == 0; }
+  // The bytes the tags' text takes in the block (a common name counts one).
+  std::size_t byteSize() const noexcept { return block_ ? Head().byteSize : 0; }
+  // The tags' text as the block keeps it, a common name as its one byte.
+  std::string_view packedText() const noexcept {
+    return block_ ? std::string_view(Bytes(), Head().byteSize) : std::string_view();
+  }
+  // The longest text a common name stands for.
+  static constexpr std::size_t kLongestName = 23;
   int code(std::size_t i) const noexcept {
     int code = StoredCode(i);
     return code >= kNamed ? code - kNamed : code;
@@ -119,6 +179,15 @@ class Tags {
   void append(const Tags& other, std::size_t begin, std::size_t end);
   void append(const Tags& other) { append(other, 0, other.size()); }
   void set(std::size_t i, std::string_view value) {
+    // A text of the old one's length is written over it, as when a number
+    // changes its digits; the rest goes through Splice.
+    if (const int stored = StoredCode(i); stored < kNamed && !Holds(value.data())) {
+      const std::size_t begin = i == 0 ? 0 : End(i - 1);
+      if (End(i) - begin == value.size() && NamedIndex(stored, value) < 0) {
+        CopyShortText(value.data(), value.size(), Bytes() + begin);
+        return;
+      }
+    }
     TagView tag{code(i), value};
     Splice(i, 1, &tag, 1);
   }
@@ -138,6 +207,19 @@ class Tags {
       std::int16_t stored;
       std::memcpy(&stored, codes + 2 * i, sizeof stored);
       if (stored == code || stored == named) return i;
+    }
+    return end;
+  }
+
+  // The first tag in [begin, end) with code a, b or c, or `end`. Codes are
+  // below kNamed: a stored code with that bit masked off is the tag's code.
+  std::size_t FindFirstOf(int a, int b, int c, std::size_t begin, std::size_t end) const noexcept {
+    const char* codes = block_ + kHeadSize;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::int16_t stored;
+      std::memcpy(&stored, codes + 2 * i, sizeof stored);
+      const int code = stored & ~kNamed;
+      if (code == a || code == b || code == c) return i;
     }
     return end;
   }
@@ -182,7 +264,9 @@ class Tags {
   static constexpr std::size_t kHeadSize = sizeof(HeadFields);
   // A stored code of kNamed + code: the value is one byte, its place in the list.
   static constexpr int kNamed = 0x4000;
-  static std::string_view NamedValue(unsigned char index) noexcept;
+  static std::string_view NamedValue(unsigned char index) noexcept { return kNamedList[index]; }
+  // The list, read inline: writing a record looks up a name or two in it.
+  static const std::string_view* const kNamedList;
   // The value's place in the list, or -1. Inline for the quick answer most tags
   // get: only record types, subclass markers and style names are in the list.
   static int NamedIndex(int code, std::string_view value) noexcept {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "drawing/dxf_tag.h"
 
@@ -97,6 +99,24 @@ TEST(HandleText, PlainDigitsAndPaddedOrDamagedHandles) {
   EXPECT_EQ(ParseHandle("+1"), std::nullopt);
   EXPECT_EQ(ParseHandle("-1"), std::nullopt);
   EXPECT_EQ(ParseHandle("0x1"), std::nullopt);
+}
+
+TEST(HandleText, UpperCaseDigitsWithoutLeadingZeros) {
+  const std::pair<std::uint64_t, const char*> cases[] = {{0, "0"},
+                                                         {1, "1"},
+                                                         {0xA, "A"},
+                                                         {0xF, "F"},
+                                                         {0x10, "10"},
+                                                         {0x1F, "1F"},
+                                                         {0xABCDEF, "ABCDEF"},
+                                                         {0x10000, "10000"},
+                                                         {0x123456789ABCDEF0, "123456789ABCDEF0"},
+                                                         {UINT64_MAX, "FFFFFFFFFFFFFFFF"}};
+  for (auto [handle, text] : cases) {
+    EXPECT_EQ(FormatHandle(handle), text);
+    EXPECT_EQ(std::string_view(HandleTextOf(handle)), text);
+    EXPECT_EQ(ParseHandle(text), handle);
+  }
 }
 
 }  // namespace
