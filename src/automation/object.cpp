@@ -1,6 +1,13 @@
 #include "automation/object.h"
 
+#include <atomic>
+
 namespace tabulo::automation {
+
+std::uint64_t NewMemberTableId() {
+  static std::atomic<std::uint64_t> next{1};  // 0 marks an unused cache slot
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void WrongArgumentCount(std::string_view member) {
   throw Error("Wrong number of arguments or invalid property assignment: " + std::string(member));

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,19 @@ const Variant& PutValue(std::string_view member, std::span<const Variant> args);
 [[noreturn]] void WriteOnly(std::string_view member);
 
 [[noreturn]] void UnknownMember(std::string_view typeName, std::string_view member);
+
+// A number no other member table has had, for telling tables apart in the name
+// cache below: every table made, copied or assigned takes a new one.
+std::uint64_t NewMemberTableId();
+struct MemberTableId {
+  std::uint64_t value = NewMemberTableId();
+  MemberTableId() = default;
+  MemberTableId(const MemberTableId&) {}
+  MemberTableId& operator=(const MemberTableId&) {
+    value = NewMemberTableId();
+    return *this;
+  }
+};
 
 // Members of an in-process object class, declared once per class: an open-
 // addressed table keyed by the case-folded hash of the name, each entry calling
@@ -103,7 +117,43 @@ class MemberTable {
     return (*static_cast<const F*>(state))(self, kind, args);
   }
 
+  // A name as a caller wrote it (up to kCachedLength bytes), where it lay and
+  // the entry it found.
+  static constexpr std::size_t kCachedLength = 24;
+  struct CachedName {
+    std::uint64_t table = 0;  // MemberTableId
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t index = 0;
+    char text[kCachedLength] = {};
+  };
+
   const Entry* find(std::string_view member) const {
+    // The engine names members with string literals, so the entry found for a
+    // name at the same address is remembered per thread and taken again while
+    // the bytes there are still the same.
+    const CachedName& cached = cache_[CacheIndex(member.data())];
+    if (cached.table == id_.value && cached.data == member.data() && cached.size == member.size() &&
+        SameNameExactly(cached.text, member.data(), member.size())) [[likely]]
+      return &entries_[cached.index];
+    return findAndRemember(member);
+  }
+
+  // Kept out of find, so that the common path stays small enough to inline.
+  [[gnu::noinline]] const Entry* findAndRemember(std::string_view member) const {
+    const Entry* entry = probe(member);
+    if (entry && member.size() <= kCachedLength) {
+      CachedName& cached = cache_[CacheIndex(member.data())];
+      cached.table = id_.value;
+      cached.data = member.data();
+      cached.size = static_cast<std::uint32_t>(member.size());
+      cached.index = static_cast<std::uint32_t>(entry - entries_.data());
+      std::copy(member.begin(), member.end(), cached.text);
+    }
+    return entry;
+  }
+
+  const Entry* probe(std::string_view member) const {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = NameHashIgnoreCase(member);
     const std::size_t mask = slots_.size() - 1;
@@ -116,6 +166,13 @@ class MemberTable {
         return &entry;
     }
   }
+
+  static constexpr std::size_t kCacheSize = 128;
+  static std::size_t CacheIndex(const char* data) {
+    return static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> 57);
+  }
+  static thread_local inline CachedName cache_[kCacheSize] = {};
 
   // Rebuilds the slots (entry index + 1, 0 for none) at most half full, so that
   // a probe always ends at an empty slot.
@@ -132,6 +189,7 @@ class MemberTable {
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;
+  MemberTableId id_;
   // The handlers themselves; a copied table shares them, so the state pointers stay valid.
   std::vector<std::shared_ptr<const void>> states_;
 };

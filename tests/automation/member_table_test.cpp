@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -137,6 +138,49 @@ TEST(MemberTableTest, ACopiedTableKeepsItsHandlersState) {
   built.reset();
   EXPECT_EQ(Call(copy, "weight"), 4);
   EXPECT_EQ(Call(copy, "a"), 0);
+}
+
+// Lookups are remembered by where the name lies: a buffer written over with
+// another name, and tables made one after another in the same place, must
+// still find what their names say.
+TEST(MemberTableTest, FindsNamesWrittenOverInTheSamePlace) {
+  const MemberTable<Target> table = Numbered({"Item", "Value", "Count", "horizontalalignment"});
+  std::array<char, 32> buffer{};
+  const auto at = [&buffer](std::string_view name) {
+    std::copy(name.begin(), name.end(), buffer.begin());
+    return std::string_view(buffer.data(), name.size());
+  };
+  const struct {
+    std::string_view name;
+    std::int32_t expected;  // -1: unknown
+  } cases[] = {{"Item", 0},
+               {"Value", 1},
+               {"item", 0},
+               {"Itex", -1},
+               {"Count", 2},
+               {"horizontalalignment", 3},
+               {"HorizontalAlignment", 3},
+               {"Counts", -1},
+               {"Value", 1},
+               {"Item", 0}};
+  for (const auto& c : cases) {
+    if (c.expected < 0)
+      EXPECT_FALSE(table.has(at(c.name))) << c.name;
+    else
+      EXPECT_EQ(Call(table, at(c.name)), c.expected) << c.name;
+  }
+
+  const std::string_view name = "Count";
+  for (const auto& names :
+       {std::vector<std::string>{"Count", "Item"}, std::vector<std::string>{"Item", "Count"},
+        std::vector<std::string>{"Item"}}) {
+    auto made = std::make_unique<MemberTable<Target>>(Numbered(names));
+    const auto index = std::find(names.begin(), names.end(), name) - names.begin();
+    if (index == static_cast<std::ptrdiff_t>(names.size()))
+      EXPECT_FALSE(made->has(name));
+    else
+      EXPECT_EQ(Call(*made, name), index);
+  }
 }
 
 TEST(MemberTableTest, HandlersWriteBackThroughByReferenceArguments) {

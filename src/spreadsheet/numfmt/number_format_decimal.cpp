@@ -38,25 +38,27 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
 namespace {
 
 // The digits and point position of d.ddd...e[+-]xx as to_chars writes it
-// (`e` points at the 'e', `end` past the exponent). The digits are copied in two
-// pieces, around the point, rather than one by one: this runs for every number
-// a cell shows.
-DecimalDigits FromScientific(const char* text, const char* e, const char* end) {
-  DecimalDigits result;
-  result.digits.assign(text, 1);
-  if (e - text > 2) result.digits.append(text + 2, e);
+// (`e` points at the 'e', `end` past the exponent), trailing zeros dropped.
+ShortDigits FromScientific(const char* text, const char* e, const char* end) {
+  ShortDigits result;
+  result.digits[0] = text[0];
+  std::size_t size = 1;
+  if (e - text > 2) {
+    std::copy(text + 2, e, result.digits + 1);
+    size += static_cast<std::size_t>(e - text - 2);
+  }
   const char* exponent = e + 1;
   if (*exponent == '+') ++exponent;
   std::from_chars(exponent, end, result.pointPos);
   ++result.pointPos;
-  const std::size_t last = result.digits.find_last_not_of('0');
-  result.digits.resize(last == std::string::npos ? 0 : last + 1);
+  while (size > 0 && result.digits[size - 1] == '0') --size;
+  result.size = static_cast<int>(size);
   return result;
 }
 
 }  // namespace
 
-DecimalDigits DecimalDigits::Of(double value) {
+ShortDigits ShortDigits::Of(double value) {
   if (value == 0 || !std::isfinite(value)) return {};
   const double magnitude = std::fabs(value);
   char text[32];  // to_chars follows no locale
@@ -73,6 +75,15 @@ DecimalDigits DecimalDigits::Of(double value) {
     return FromScientific(text, e, end);
   end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
   return FromScientific(text, std::find(text, end, 'e'), end);
+}
+
+DecimalDigits DecimalDigits::Of(double value) {
+  const ShortDigits shortDigits = ShortDigits::Of(value);
+  DecimalDigits result;
+  if (shortDigits.size == 0) return result;
+  result.digits.assign(shortDigits.digits, static_cast<std::size_t>(shortDigits.size));
+  result.pointPos = shortDigits.pointPos;
+  return result;
 }
 
 double DecimalDigits::Value() const {

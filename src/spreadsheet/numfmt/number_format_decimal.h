@@ -24,6 +24,16 @@ struct DecimalDigits {
   DecimalDigits Shifted(int power) const;
 };
 
+// DecimalDigits in place, for the renderers that run for every shown number:
+// 15 significant digits at most, so they fit without an allocation.
+struct ShortDigits {
+  char digits[15] = {};
+  int size = 0;  // 0 for zero
+  int pointPos = 0;
+
+  static ShortDigits Of(double value);
+};
+
 // A number rounded to a fixed count of decimals.
 struct FixedDigits {
   std::string integer;   // no leading zeros; empty when the integer part is zero

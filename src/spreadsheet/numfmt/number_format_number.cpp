@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -91,6 +92,132 @@ std::pair<FixedDigits, int> Scientific(const DecimalDigits& value, const Slots& 
   return {mantissa, exponent};
 }
 
+// A section of digits, decimal points, percent signs and literals: by far the
+// commonest ("#,##0.00", "0.0%"). It shows what the general path below shows,
+// worked out digit by digit in place instead of through strings for each part.
+// Empty when the section has an exponent or General in it.
+std::optional<RenderedNumber> RenderPlain(const Section& section, double magnitude) {
+  constexpr std::size_t kMaxSlots = 64;
+  char integerSlots[kMaxSlots], fractionSlots[kMaxSlots];
+  std::size_t integerCount = 0, fractionCount = 0;
+  bool inFraction = false;
+  for (const Token& token : section.tokens) {
+    if (token.kind == TokenKind::kDigit) {
+      std::size_t& count = inFraction ? fractionCount : integerCount;
+      if (count == kMaxSlots) return std::nullopt;
+      (inFraction ? fractionSlots : integerSlots)[count++] = token.text[0];
+    } else if (token.kind == TokenKind::kDecimalPoint) {
+      inFraction = true;
+    } else if (token.kind == TokenKind::kExponent || token.kind == TokenKind::kGeneral) {
+      return std::nullopt;
+    }
+  }
+
+  // The digits rounded to the decimals shown, as RoundToDecimals rounds them.
+  ShortDigits value = ShortDigits::Of(magnitude);
+  int size = value.size;
+  int pointPos = value.pointPos;
+  if (size > 0) pointPos += 2 * section.percentCount - 3 * section.thousandsScale;
+  const int decimals = static_cast<int>(fractionCount);
+  if (const int keep = pointPos + decimals; keep < size) {
+    if (keep < 0) {
+      size = 0;
+    } else {
+      const bool up = value.digits[keep] >= '5';
+      size = keep;
+      if (up) {
+        int i = keep - 1;
+        while (i >= 0 && value.digits[i] == '9') value.digits[i--] = '0';
+        if (i >= 0) {
+          ++value.digits[i];
+        } else {
+          // 9.99 -> 10: a leading 1, every other digit a zero and so dropped below.
+          value.digits[0] = '1';
+          size = 1;
+          ++pointPos;
+        }
+      }
+      while (size > 0 && value.digits[size - 1] == '0') --size;
+    }
+  }
+  const char* digits = value.digits;
+  // Integer digits (no leading zero, none for zero) and fraction digits, by index.
+  const int integerLength = size > 0 && pointPos > 0 ? pointPos : 0;
+  const auto integerDigit = [&](int i) { return i < size ? digits[i] : '0'; };
+  const auto fractionDigit = [&](int i) {
+    const int index = pointPos + i;
+    return size > 0 && index >= 0 && index < size ? digits[index] : '0';
+  };
+  int lastNonZero = -1;  // of the fraction digits
+  for (int i = decimals - 1; i >= 0 && lastNonZero < 0; --i)
+    if (fractionDigit(i) != '0') lastNonZero = i;
+
+  const bool grouping = section.grouping;
+  std::string out;
+  // What integer placeholder `i` shows, as FillIntegerSlots fills it.
+  const auto appendIntegerSlot = [&](int i) {
+    const int count = static_cast<int>(integerCount);
+    const int position = count - 1 - i;
+    if (i == 0) {
+      for (int p = integerLength - 1; p >= count; --p) {
+        out += integerDigit(integerLength - 1 - p);
+        if (grouping && p % 3 == 0) out += ',';
+      }
+    }
+    char shown = 0;
+    if (position < integerLength) {
+      shown = integerDigit(integerLength - 1 - position);
+    } else if (integerSlots[i] == '0') {
+      shown = '0';
+    } else if (integerSlots[i] == '?') {
+      shown = ' ';
+    }
+    if (shown == 0) return;
+    out += shown;
+    if (grouping && position > 0 && position % 3 == 0) out += shown == ' ' ? ' ' : ',';
+  };
+  const auto fractionSlot = [&](int i) -> char {
+    if (i <= lastNonZero) return fractionDigit(i);
+    if (fractionSlots[i] == '0') return '0';
+    if (fractionSlots[i] == '?') return ' ';
+    return 0;
+  };
+
+  bool inInteger = true;
+  int index = 0;
+  for (const Token& token : section.tokens) {
+    switch (token.kind) {
+      case TokenKind::kDigit:
+        if (inInteger) {
+          appendIntegerSlot(index++);
+        } else if (const char shown = fractionSlot(index++)) {
+          out += shown;
+        }
+        break;
+      case TokenKind::kDecimalPoint:
+        // A code without integer placeholders (".00") still shows the integer digits.
+        if (inInteger && integerCount == 0) {
+          for (int i = 0; i < integerLength; ++i) {
+            out += integerDigit(i);
+            const int position = integerLength - 1 - i;
+            if (grouping && position > 0 && position % 3 == 0) out += ',';
+          }
+        }
+        out += '.';
+        if (inInteger) {
+          inInteger = false;
+          index = 0;
+        }
+        break;
+      default:
+        out += token.text;
+        break;
+    }
+  }
+  const bool hasDigits = integerCount > 0 || fractionCount > 0;
+  return RenderedNumber{std::move(out), hasDigits && integerLength == 0 && lastNonZero < 0};
+}
+
 }  // namespace
 
 std::vector<std::string> FillIntegerSlots(std::string_view digits, std::string_view slots,
@@ -124,6 +251,7 @@ std::vector<std::string> FillIntegerSlots(std::string_view digits, std::string_v
 
 RenderedNumber RenderNumber(const Section& section, double magnitude) {
   if (section.kind == SectionKind::kFraction) return {RenderFraction(section, magnitude), false};
+  if (auto plain = RenderPlain(section, magnitude)) return *std::move(plain);
   const Slots slots = CollectSlots(section);
   const DecimalDigits value =
       DecimalDigits::Of(magnitude).Shifted(2 * section.percentCount - 3 * section.thousandsScale);

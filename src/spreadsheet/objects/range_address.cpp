@@ -61,13 +61,16 @@ std::int32_t ColumnNumber(std::string_view name) {
 }
 
 std::string RangeAddress(const RangeRef& area, bool rowAbsolute, bool columnAbsolute) {
-  const std::string r = rowAbsolute ? "$" : "", c = columnAbsolute ? "$" : "";
-  if (WholeRows(area) && !WholeColumns(area))
-    return r + std::to_string(area.first.row) + ":" + r + std::to_string(area.last.row);
-  if (WholeColumns(area) && !WholeRows(area))
-    return c + ColumnName(area.first.column) + ":" + c + ColumnName(area.last.column);
-  if (WholeRows(area))  // the whole sheet
-    return r + "1:" + r + std::to_string(kMaxRows);
+  const bool wholeRows = WholeRows(area), wholeColumns = WholeColumns(area);
+  if (wholeRows || wholeColumns) {
+    const std::string r = rowAbsolute ? "$" : "", c = columnAbsolute ? "$" : "";
+    if (!wholeColumns)
+      return r + std::to_string(area.first.row) + ":" + r + std::to_string(area.last.row);
+    if (!wholeRows)
+      return c + ColumnName(area.first.column) + ":" + c + ColumnName(area.last.column);
+    return r + "1:" + r + std::to_string(kMaxRows);  // the whole sheet
+  }
+  // A cell or a block, the common case: no strings but the result.
   std::string out;
   AppendCellAddress(out, area.first, rowAbsolute, columnAbsolute);
   if (area.first != area.last) {

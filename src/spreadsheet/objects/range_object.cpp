@@ -40,11 +40,16 @@ std::int64_t Columns(const RangeRef& a) {
   return std::int64_t{a.last.column} - a.first.column + 1;
 }
 
+[[noreturn]] void OutsideSheet(std::int64_t row, std::int64_t column) {
+  throw Error("Application-defined or object-defined error: row " + std::to_string(row) +
+              ", column " + std::to_string(column) +
+              " lies outside the sheet (rows 1 to 1048576, columns 1 to 16384).");
+}
+
+// The error text apart, so that the check inlines into every item call.
 CellRef CheckedCell(std::int64_t row, std::int64_t column) {
-  if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
-    throw Error("Application-defined or object-defined error: row " + std::to_string(row) +
-                ", column " + std::to_string(column) +
-                " lies outside the sheet (rows 1 to 1048576, columns 1 to 16384).");
+  if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns) [[unlikely]]
+    OutsideSheet(row, column);
   return CellRef{static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)};
 }
 
