@@ -43,7 +43,7 @@ TagRange SubclassRange(const Tags& tags, std::string_view marker) {
     i = tags.FindFirstOf(100, 1001, 1001, i, size);
     if (i == size || tags.code(i) == 1001) return anyMarker ? TagRange{i, i} : TagRange{1, i};
     anyMarker = true;
-    if (SameShortText(tags.value(i), marker))
+    if (tags.ValueIs(i, marker))
       return TagRange{i + 1, tags.FindFirstOf(100, 101, 1001, i + 1, size)};
   }
 }

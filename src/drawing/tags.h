@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -213,9 +214,25 @@ class Tags {
 
   // The first tag in [begin, end) with code a, b or c, or `end`. Codes are
   // below kNamed: a stored code with that bit masked off is the tag's code.
+  // Four codes are tested at a time: a 16-bit lane of x is zero exactly when
+  // adding 0x7FFF leaves its top bit clear, as every lane is below 0x8000.
   std::size_t FindFirstOf(int a, int b, int c, std::size_t begin, std::size_t end) const noexcept {
     const char* codes = block_ + kHeadSize;
-    for (std::size_t i = begin; i < end; ++i) {
+    constexpr std::uint64_t kLanes = 0x0001000100010001;
+    const std::uint64_t named = kLanes * kNamed, low = kLanes * 0x7FFF, top = kLanes * 0x8000;
+    const std::uint64_t wa = kLanes * static_cast<std::uint16_t>(a);
+    const std::uint64_t wb = kLanes * static_cast<std::uint16_t>(b);
+    const std::uint64_t wc = kLanes * static_cast<std::uint16_t>(c);
+    std::size_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, codes + 2 * i, sizeof word);
+      word &= ~named;
+      const std::uint64_t hits =
+          ~(((word ^ wa) + low) & ((word ^ wb) + low) & ((word ^ wc) + low)) & top;
+      if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 16;
+    }
+    for (; i < end; ++i) {
       std::int16_t stored;
       std::memcpy(&stored, codes + 2 * i, sizeof stored);
       const int code = stored & ~kNamed;
@@ -253,6 +270,14 @@ class Tags {
         f(int{stored}, std::string_view(bytes + begin, end - begin));
       begin = end;
     }
+  }
+
+  // Whether tag i's value is `value`: value(i) without its out-of-line cost.
+  bool ValueIs(std::size_t i, std::string_view value) const noexcept {
+    const std::size_t begin = i == 0 ? 0 : End(i - 1);
+    if (StoredCode(i) >= kNamed)
+      return SameShortText(NamedValue(static_cast<unsigned char>(Bytes()[begin])), value);
+    return SameShortText({Bytes() + begin, End(i) - begin}, value);
   }
 
   friend bool operator==(const Tags& a, const Tags& b) noexcept;
