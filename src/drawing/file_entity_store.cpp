@@ -63,6 +63,9 @@ RecordPtr FileEntityStore::At(std::size_t index) {
       record->followers.push_back(std::move(tags));
     first = views_.size();
   };
+  // An entity of plain ASCII, the usual case, has no value to decode: one look
+  // at its bytes spares a look at each value.
+  const bool ascii = IsAscii(bytes);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   auto nextLine = [&] {
@@ -84,7 +87,7 @@ RecordPtr FileEntityStore::At(std::size_t index) {
     } else if (views_.empty()) {
       file_->Changed();
     }
-    if (!IsAscii(raw)) {
+    if (!ascii && !IsAscii(raw)) {
       try {
         decoded_.push_back(file_->codec().Decode(raw));
       } catch (const std::runtime_error&) {
