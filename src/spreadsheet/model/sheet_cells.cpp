@@ -87,9 +87,8 @@ void ChangeFormat(WorkbookDocument& document, Worksheet& sheet, const RangeRef& 
   FormatChanger changed(document, change, key);
   document.touch();
   auto changeCell = [&](CellRef ref) {
-    auto it = sheet.cells.find(ref);
-    if (it != sheet.cells.end())
-      it->second.format = changed(it->second.format);
+    if (Cell* listed = sheet.cells.get(ref))
+      listed->format = changed(listed->format);
     else
       sheet.cells.emplace(ref, Cell{{}, changed(FormatIndexAt(sheet, ref)), false});
   };
