@@ -121,6 +121,7 @@ class CellTable {
     if (guess < row.size() && row[guess].first.column == at.column) return &row[guess].second;
     return Search(row, at.column);
   }
+  Cell* get(CellRef at) { return const_cast<Cell*>(std::as_const(*this).get(at)); }
   std::size_t count(CellRef at) const { return get(at) ? 1 : 0; }
   // The cell at `at`; throws std::out_of_range when it is not listed.
   Cell& at(CellRef at);

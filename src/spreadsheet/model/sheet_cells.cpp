@@ -22,9 +22,13 @@ class FormatChanger {
       : document_(document), change_(change), key_(key) {}
   std::uint32_t operator()(std::uint32_t from) {
     if (hasLast_ && from == lastFrom_) return lastTo_;
-    if (hasLast_) done_.emplace(lastFrom_, lastTo_);
-    auto it = done_.find(from);
-    lastTo_ = it != done_.end() ? it->second : work(from);
+    if (hasLast_) {
+      done_.emplace(lastFrom_, lastTo_);
+      auto it = done_.find(from);
+      lastTo_ = it != done_.end() ? it->second : work(from);
+    } else {
+      lastTo_ = work(from);  // the first: nothing is known yet
+    }
     lastFrom_ = from;
     hasLast_ = true;
     return lastTo_;
@@ -72,13 +76,13 @@ const CellValue& ValueAt(const Worksheet& sheet, CellRef cell) {
 }
 
 void SetValueAt(WorkbookDocument& document, Worksheet& sheet, CellRef cell, CellValue value) {
-  auto it = sheet.cells.find(cell);
-  if (it == sheet.cells.end()) {
+  Cell* listed = sheet.cells.get(cell);
+  if (!listed) {
     if (std::holds_alternative<std::monostate>(value)) return;
-    it = sheet.cells.emplace(cell, Cell{{}, FormatIndexAt(sheet, cell), false}).first;
+    listed = &sheet.cells.emplace(cell, Cell{{}, FormatIndexAt(sheet, cell), false}).first->second;
   }
-  it->second.value = std::move(value);
-  it->second.hasFormula = false;
+  listed->value = std::move(value);
+  listed->hasFormula = false;
   document.touch();
 }
 
@@ -87,9 +91,8 @@ void ChangeFormat(WorkbookDocument& document, Worksheet& sheet, const RangeRef& 
   FormatChanger changed(document, change, key);
   document.touch();
   auto changeCell = [&](CellRef ref) {
-    auto it = sheet.cells.find(ref);
-    if (it != sheet.cells.end())
-      it->second.format = changed(it->second.format);
+    if (Cell* listed = sheet.cells.get(ref))
+      listed->format = changed(listed->format);
     else
       sheet.cells.emplace(ref, Cell{{}, changed(FormatIndexAt(sheet, ref)), false});
   };
