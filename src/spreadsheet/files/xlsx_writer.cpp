@@ -30,7 +30,7 @@ using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookFree>;
 lxw_color_t Rgb(const Workbook& workbook, std::int32_t colorIndex) {
   const std::uint32_t rgb = workbook.palette[static_cast<std::size_t>(colorIndex - 1)];
   // libxlsxwriter reads 0 as "no colour"; black has its own value.
-  return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+  return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
 }
 
 bool IsPaletteIndex(std::int32_t colorIndex) {
