@@ -65,15 +65,15 @@ run_once() {
 # moments of a noisy machine; sets `t_s` / `t_mb` (ours) and `seconds` / `megabytes`
 # (the peer's): the best time and the peak memory of the runs.
 measure_pair() {
-  local -n ours=$1 peer=$2
+  local -n our_job=$1 peer_job=$2
   local best_t="" best_p="" peak_t=0 peak_p=0 i
   for ((i = 0; i < runs; i++)); do
-    run_once "${ours[@]}"
+    run_once "${our_job[@]}"
     if [[ -z $best_t ]] || awk -v a="$elapsed" -v b="$best_t" 'BEGIN { exit !(a < b) }'; then
       best_t=$elapsed
     fi
     ((rss > peak_t)) && peak_t=$rss
-    run_once "${peer[@]}"
+    run_once "${peer_job[@]}"
     if [[ -z $best_p ]] || awk -v a="$elapsed" -v b="$best_p" 'BEGIN { exit !(a < b) }'; then
       best_p=$elapsed
     fi
