@@ -96,6 +96,32 @@ std::pair<FixedDigits, int> Scientific(const DecimalDigits& value, const Slots& 
 // commonest ("#,##0.00", "0.0%"). It shows what the general path below shows,
 // worked out digit by digit in place instead of through strings for each part.
 // Empty when the section has an exponent or General in it.
+// Appends what integer placeholder `i` of `count` shows for an integer of
+// `length` digits (`digitAt(k)` the k-th from the left): the first one also takes
+// the digits that have no placeholder; `slot` is its code character.
+template <class DigitAt>
+void AppendIntegerSlot(std::string& out, int i, int count, int length, const DigitAt& digitAt,
+                       char slot, bool grouping) {
+  const int position = count - 1 - i;  // counted from the units digit
+  if (i == 0) {
+    for (int p = length - 1; p >= count; --p) {
+      out += digitAt(length - 1 - p);
+      if (grouping && p % 3 == 0) out += ',';
+    }
+  }
+  char shown = 0;
+  if (position < length) {
+    shown = digitAt(length - 1 - position);
+  } else if (slot == '0') {
+    shown = '0';
+  } else if (slot == '?') {
+    shown = ' ';
+  }
+  if (shown == 0) return;
+  out += shown;
+  if (grouping && position > 0 && position % 3 == 0) out += shown == ' ' ? ' ' : ',';
+}
+
 std::optional<RenderedNumber> RenderPlain(const Section& section, double magnitude) {
   constexpr std::size_t kMaxSlots = 64;
   char integerSlots[kMaxSlots], fractionSlots[kMaxSlots];
@@ -154,27 +180,9 @@ std::optional<RenderedNumber> RenderPlain(const Section& section, double magnitu
 
   const bool grouping = section.grouping;
   std::string out;
-  // What integer placeholder `i` shows, as FillIntegerSlots fills it.
   const auto appendIntegerSlot = [&](int i) {
-    const int count = static_cast<int>(integerCount);
-    const int position = count - 1 - i;
-    if (i == 0) {
-      for (int p = integerLength - 1; p >= count; --p) {
-        out += integerDigit(integerLength - 1 - p);
-        if (grouping && p % 3 == 0) out += ',';
-      }
-    }
-    char shown = 0;
-    if (position < integerLength) {
-      shown = integerDigit(integerLength - 1 - position);
-    } else if (integerSlots[i] == '0') {
-      shown = '0';
-    } else if (integerSlots[i] == '?') {
-      shown = ' ';
-    }
-    if (shown == 0) return;
-    out += shown;
-    if (grouping && position > 0 && position % 3 == 0) out += shown == ' ' ? ' ' : ',';
+    AppendIntegerSlot(out, i, static_cast<int>(integerCount), integerLength, integerDigit,
+                      integerSlots[i], grouping);
   };
   const auto fractionSlot = [&](int i) -> char {
     if (i <= lastNonZero) return fractionDigit(i);
@@ -224,28 +232,11 @@ std::vector<std::string> FillIntegerSlots(std::string_view digits, std::string_v
                                           bool grouping) {
   const int count = static_cast<int>(slots.size());
   const int length = static_cast<int>(digits.size());
+  const auto digitAt = [&](int i) { return digits[static_cast<std::size_t>(i)]; };
   std::vector<std::string> out(slots.size());
-  for (int i = 0; i < count; ++i) {
-    std::string& text = out[i];
-    const int position = count - 1 - i;  // counted from the units digit
-    if (i == 0) {
-      for (int p = length - 1; p >= count; --p) {
-        text += digits[length - 1 - p];
-        if (grouping && p % 3 == 0) text += ',';
-      }
-    }
-    char shown = 0;
-    if (position < length) {
-      shown = digits[length - 1 - position];
-    } else if (slots[i] == '0') {
-      shown = '0';
-    } else if (slots[i] == '?') {
-      shown = ' ';
-    }
-    if (shown == 0) continue;
-    text += shown;
-    if (grouping && position > 0 && position % 3 == 0) text += shown == ' ' ? ' ' : ',';
-  }
+  for (int i = 0; i < count; ++i)
+    AppendIntegerSlot(out[static_cast<std::size_t>(i)], i, count, length, digitAt, slots[i],
+                      grouping);
   return out;
 }
 
